@@ -12,6 +12,7 @@ import { onderLaden } from '../wachtrij.js';
 import { blocksStukken } from './marks.js';
 import { groot, inDelen, vergeetStuk, zetStukken } from '../stukken.js';
 import { bladerStand, meldMarkeren, toonInVoorbeeld, vergeetGetoond } from './browse.js';
+import { controleInLijst, houdFocus } from './focus.js';
 
 export function huidigDoc() {
   return S.docs.find((d) => d.id === S.cur) || S.docs[0];
@@ -99,6 +100,12 @@ function nieuweRij(e, n, tel) {
 }
 
 export function renderPaneel() {
+  const focusTerug = houdFocus($('ent-lijst'), controleInLijst);
+  vulPaneel();
+  focusTerug();
+}
+
+function vulPaneel() {
   const actief = S.ents.filter((e) => e.active).length;
   $('ent-aantal').textContent = S.ents.length ? `(${actief} van ${S.ents.length})` : '';
   if (!S.ents.length) {

@@ -1,0 +1,24 @@
+// A render puts the rows that changed in anew, and with them
+// the element that had the focus; the keyboard would fall back to the page
+// and lose its place among thousands of rows. These find that element again.
+
+// Before a render: when the focus is inside `houder`, `zoeker` makes a finder
+// for its element; after the render, the returned action gives the focus to
+// what the finder finds, when the old element is gone.
+export function houdFocus(houder, zoeker) {
+  const el = document.activeElement;
+  const vind = el && el !== houder && houder.contains(el) ? zoeker(el) : null;
+  return () => {
+    if (vind && !el.isConnected) vind()?.focus({ preventScroll: true });
+  };
+}
+
+// A control of the entity list: the same control of the same row, or of the
+// same group header.
+export function controleInLijst(el) {
+  const rij = el.closest('.ent-rij, .ent-groep');
+  if (!rij || !el.classList.length) return null;
+  const sleutel = rij.classList.contains('ent-rij') ? `.ent-rij[data-id="${rij.dataset.id}"]` : `.ent-groep[data-cat="${rij.dataset.cat}"]`;
+  const selector = `#ent-lijst ${sleutel} ${[...el.classList].map((c) => `.${CSS.escape(c)}`).join('')}`;
+  return () => document.querySelector(selector);
+}
