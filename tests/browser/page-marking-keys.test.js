@@ -1,5 +1,6 @@
-// The marking view by keyboard only: a check box of the entity list keeps the
-// focus when the list is drawn again, also among thousands of rows.
+// The marking view by keyboard only: a marking's popover keeps the focus
+// until it closes and gives it back, and a check box of the entity list keeps
+// it when the list is drawn again, also among thousands of rows.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { paginaOmgeving } from './support/omgeving.js';
@@ -7,6 +8,8 @@ import { openPage } from './support/page-server.js';
 import { kiesBestanden, sessie } from './support/user.js';
 
 const omgeving = paginaOmgeving();
+
+const BRIEF = 'Kopie voor Jan de Vries, IBAN NL91ABNA0417164300.\n\nMevrouw Els Bakker belt terug.';
 
 async function markeren(naam, tekst) {
   const { page, problems } = await openPage(omgeving.browser, omgeving.origin);
@@ -17,13 +20,70 @@ async function markeren(naam, tekst) {
   return { page, problems };
 }
 
-// What has the focus: a list control by its row's entity and its class.
+// What has the focus: a marking by its entity, a popover button by its text,
+// a list control by its row's entity and its class.
 const focus = (page) => page.evaluate(() => {
   const el = document.activeElement;
+  if (el.matches('mark.ent')) return `mark ${el.dataset.id}${el.classList.contains('uit') ? ' uit' : ''}`;
+  if (el.closest('#ent-pop')) return `pop ${el.textContent}`;
   const rij = el.closest('.ent-rij');
   return rij ? `${el.className} ${rij.dataset.id}` : el.tagName;
 });
+const pop = (page) => page.evaluate(() => {
+  const el = document.getElementById('ent-pop');
+  return el.classList.contains('open') ? el.querySelector('.zwevend-kop').textContent : 'dicht';
+});
 const actief = async (page, id) => (await sessie(page)).ents.find((e) => e.id === id).active;
+
+test('a marking\'s popover holds the focus until it closes and gives it back to the marking', async () => {
+  const { page, problems } = await markeren('brief.txt', BRIEF);
+  const ents = (await sessie(page)).ents;
+  const jan = ents.find((e) => e.value === 'Jan de Vries');
+  const iban = ents.find((e) => e.value === 'NL91ABNA0417164300');
+  // From the display choice just above the preview into its first marking.
+  await page.focus('#seg-weergave [data-mode="ph"]');
+  await page.keyboard.press('Tab');
+  assert.equal(await focus(page), `mark ${jan.id}`);
+  await page.keyboard.press('Enter');
+  assert.equal(await pop(page), `[${jan.label}] Jan de Vries`);
+  const rondje = [];
+  for (const toets of ['Tab', 'Tab', 'Tab', 'Shift+Tab', 'Shift+Tab']) {
+    rondje.push(await focus(page));
+    await page.keyboard.press(toets);
+  }
+  rondje.push(await focus(page));
+  assert.deepEqual(rondje, ['pop Niet vervangen', 'pop Toon in lijst', 'pop Verwijderen', 'pop Niet vervangen', 'pop Verwijderen', 'pop Toon in lijst']);
+  await page.screenshot({ path: 'test-results/markeren-popover-toetsen.png' });
+  await page.keyboard.press('Escape');
+  assert.deepEqual([await pop(page), await focus(page)], ['dicht', `mark ${jan.id}`]);
+
+  // Opened on the next marking, it shows that one; its buttons act and hand the focus back.
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Enter');
+  assert.equal(await pop(page), `[${iban.label}] NL91ABNA0417164300`);
+  await page.keyboard.press('Enter');
+  assert.deepEqual([await actief(page, iban.id), await pop(page), await focus(page)], [false, 'dicht', `mark ${iban.id} uit`]);
+  await page.keyboard.press('Enter');
+  assert.equal(await focus(page), 'pop Wel vervangen');
+  await page.keyboard.press('Space');
+  assert.deepEqual([await actief(page, iban.id), await pop(page), await focus(page)], [true, 'dicht', `mark ${iban.id}`]);
+  // Deleting an entity hands the focus on to the next marking.
+  await page.keyboard.press('Shift+Tab');
+  for (const toets of ['Enter', 'Tab', 'Tab', 'Enter']) await page.keyboard.press(toets);
+  assert.ok(!(await sessie(page)).ents.some((e) => e.id === jan.id));
+  assert.deepEqual([await pop(page), await focus(page)], ['dicht', `mark ${iban.id}`]);
+
+  // "Toon in lijst" leads into the list, where Space switches the entity and the check box keeps the focus.
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Enter');
+  assert.deepEqual([await pop(page), await focus(page)], ['dicht', `ent-aan ${iban.id}`]);
+  await page.keyboard.press('Space');
+  assert.deepEqual([await actief(page, iban.id), await focus(page)], [false, `ent-aan ${iban.id}`]);
+  await page.keyboard.press('Space');
+  assert.deepEqual([await actief(page, iban.id), await focus(page)], [true, `ent-aan ${iban.id}`]);
+  assert.deepEqual(problems, []);
+});
 
 test('among 3000 entities a check box keeps its focus and the list its place', async () => {
   const regels = Array.from({ length: 3000 }, (_, i) => `Klant ${i}: klant${i}@voorbeeld${i % 50}.nl`);

@@ -1,4 +1,4 @@
-// A render puts the rows that changed in anew, and with them
+// A render puts the rows and paragraphs that changed in anew, and with them
 // the element that had the focus; the keyboard would fall back to the page
 // and lose its place among thousands of rows. These find that element again.
 
@@ -21,4 +21,16 @@ export function controleInLijst(el) {
   const sleutel = rij.classList.contains('ent-rij') ? `.ent-rij[data-id="${rij.dataset.id}"]` : `.ent-groep[data-cat="${rij.dataset.cat}"]`;
   const selector = `#ent-lijst ${sleutel} ${[...el.classList].map((c) => `.${CSS.escape(c)}`).join('')}`;
   return () => document.querySelector(selector);
+}
+
+// A marking of the preview: the same entity's marking at the same position
+// among that entity's markings.
+const markingenVan = (id) => document.querySelectorAll(`#preview mark.ent[data-id="${id}"]`);
+
+export function markingInVoorbeeld(el) {
+  const mark = el.closest('mark.ent');
+  if (!mark) return null;
+  const id = mark.dataset.id;
+  const n = Array.prototype.indexOf.call(markingenVan(id), mark);
+  return () => markingenVan(id)[n];
 }

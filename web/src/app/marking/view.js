@@ -12,7 +12,7 @@ import { onderLaden } from '../wachtrij.js';
 import { blocksStukken } from './marks.js';
 import { groot, inDelen, vergeetStuk, zetStukken } from '../stukken.js';
 import { bladerStand, meldMarkeren, toonInVoorbeeld, vergeetGetoond } from './browse.js';
-import { controleInLijst, houdFocus } from './focus.js';
+import { controleInLijst, houdFocus, markingInVoorbeeld } from './focus.js';
 
 export function huidigDoc() {
   return S.docs.find((d) => d.id === S.cur) || S.docs[0];
@@ -61,7 +61,9 @@ export function renderPreview() {
   }
   // Pieces kept from the last render keep the marks of a browse; a render has none.
   vergeetGetoond();
+  const focusTerug = houdFocus(preview, markingInVoorbeeld);
   zetStukken(preview, stukken, true);
+  focusTerug();
 }
 
 function telling(e, counts) {
