@@ -21,13 +21,16 @@ async function markeren(naam, tekst) {
 }
 
 // What has the focus: a marking by its entity, a popover button by its text,
-// a list control by its row's entity and its class.
+// a list control by its row's entity and its class, another control by its id
+// or its text.
 const focus = (page) => page.evaluate(() => {
   const el = document.activeElement;
   if (el.matches('mark.ent')) return `mark ${el.dataset.id}${el.classList.contains('uit') ? ' uit' : ''}`;
   if (el.closest('#ent-pop')) return `pop ${el.textContent}`;
   const rij = el.closest('.ent-rij');
-  return rij ? `${el.className} ${rij.dataset.id}` : el.tagName;
+  if (rij) return `${el.className} ${rij.dataset.id}`;
+  if (el === document.body) return 'body';
+  return el.id ? `#${el.id}` : el.textContent;
 });
 const pop = (page) => page.evaluate(() => {
   const el = document.getElementById('ent-pop');
@@ -82,6 +85,17 @@ test('a marking\'s popover holds the focus until it closes and gives it back to 
   assert.deepEqual([await actief(page, iban.id), await focus(page)], [false, `ent-aan ${iban.id}`]);
   await page.keyboard.press('Space');
   assert.deepEqual([await actief(page, iban.id), await focus(page)], [true, `ent-aan ${iban.id}`]);
+  assert.deepEqual(problems, []);
+});
+
+test('deleting the document\'s last marking leaves the focus just above the preview, not at the top of the page', async () => {
+  const { page, problems } = await markeren('kort.txt', 'Kopie voor Jan de Vries.');
+  await page.focus('#seg-weergave [data-mode="ph"]');
+  for (const toets of ['Tab', 'Enter', 'Tab', 'Tab', 'Enter']) await page.keyboard.press(toets);
+  assert.deepEqual([(await sessie(page)).ents.length, await pop(page), await focus(page)], [0, 'dicht', 'Origineel']);
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  assert.equal(await focus(page), '#btn-herscan');
   assert.deepEqual(problems, []);
 });
 

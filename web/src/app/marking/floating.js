@@ -96,12 +96,13 @@ function houdInPop(ev) {
 }
 
 // Where the focus goes when the marking's entity is deleted: the next marking
-// of another entity, else the one before it.
-function buurMarking(mark) {
+// of another entity, else the one before it, else the display choice just
+// above the preview, so that the keyboard stays where it was working.
+function naVerwijderen(mark) {
   const alle = [...$('preview').querySelectorAll('mark.ent')];
   const i = alle.indexOf(mark);
   const ander = (m) => m.dataset.id !== mark.dataset.id;
-  return alle.slice(i + 1).find(ander) ?? alle.slice(0, i).reverse().find(ander);
+  return alle.slice(i + 1).find(ander) ?? alle.slice(0, i).reverse().find(ander) ?? $('seg-weergave').querySelector('.on');
 }
 
 function popActie(actie) {
@@ -118,7 +119,7 @@ function popActie(actie) {
     flashRij(e.id);
     $('ent-lijst').querySelector(`.ent-rij[data-id="${e.id}"] .ent-aan`)?.focus({ preventScroll: true });
   } else if (actie === 'weg') {
-    if (mark?.isConnected) buurMarking(mark)?.focus();
+    if (mark?.isConnected) naVerwijderen(mark)?.focus();
     verwijderEnt(e);
   }
 }
