@@ -88,6 +88,28 @@ test('a marking\'s popover holds the focus until it closes and gives it back to 
   assert.deepEqual(problems, []);
 });
 
+test('the popover closes when the focus goes on without it, so it never stays on an entity the list has switched', async () => {
+  const { page, problems } = await markeren('brief.txt', BRIEF);
+  const ents = (await sessie(page)).ents;
+  const iban = ents.find((e) => e.value === 'NL91ABNA0417164300');
+  const els = ents.find((e) => e.value === 'Els Bakker');
+  // Opened by the mouse, then a click on the plain text beside it: the popover stays, the focus leaves it.
+  await page.click(`#preview mark[data-id="${iban.id}"]`);
+  await page.waitForSelector('#ent-pop.open');
+  await page.locator('#preview p').nth(1).click({ position: { x: 4, y: 4 } });
+  assert.equal(await pop(page), `[${iban.label}] NL91ABNA0417164300`);
+  await page.keyboard.press('Tab');
+  assert.deepEqual([await focus(page), await pop(page)], [`mark ${els.id}`, 'dicht']);
+  // On into the list, where Space switches the entity off: no popover is left that still offers "Niet vervangen".
+  await page.click(`#preview mark[data-id="${iban.id}"]`);
+  await page.waitForSelector('#ent-pop.open');
+  await page.locator('#preview p').nth(1).click({ position: { x: 4, y: 4 } });
+  for (let n = 0; n < 40 && await focus(page) !== `ent-aan ${iban.id}`; n++) await page.keyboard.press('Tab');
+  await page.keyboard.press('Space');
+  assert.deepEqual([await actief(page, iban.id), await pop(page)], [false, 'dicht']);
+  assert.deepEqual(problems, []);
+});
+
 test('deleting the document\'s last marking leaves the focus just above the preview, not at the top of the page', async () => {
   const { page, problems } = await markeren('kort.txt', 'Kopie voor Jan de Vries.');
   await page.focus('#seg-weergave [data-mode="ph"]');

@@ -197,6 +197,11 @@ export function bindZwevend() {
   op(document, 'mousedown', (ev) => {
     if (!ev.target.closest?.('.zwevend, #preview')) verbergZwevend();
   });
+  // The popover belongs to the marking it was opened on: the focus going on to
+  // anything else (Tab after a click in the text beside it) closes it.
+  op(document, 'focusin', (ev) => {
+    if (popId !== null && !ev.target.closest?.('#ent-pop')) sluitPop();
+  });
   op(document, 'keydown', (ev) => {
     if (ev.key === 'Escape') {
       const mark = popMark;
