@@ -49,6 +49,9 @@ test('a marking\'s popover holds the focus until it closes and gives it back to 
   assert.equal(await focus(page), `mark ${jan.id}`);
   await page.keyboard.press('Enter');
   assert.equal(await pop(page), `[${jan.label}] Jan de Vries`);
+  // A screen reader says which entity the focused button acts on.
+  const dialoog = page.getByRole('dialog', { name: `[${jan.label}] Jan de Vries` });
+  assert.equal(await dialoog.getByRole('button', { name: 'Niet vervangen' }).and(page.locator(':focus')).count(), 1);
   const rondje = [];
   for (const toets of ['Tab', 'Tab', 'Tab', 'Shift+Tab', 'Shift+Tab']) {
     rondje.push(await focus(page));

@@ -65,7 +65,7 @@ export function toonSelBalk(rect) {
 export function toonEntPop(e, rect) {
   popId = e.id;
   const pop = $('ent-pop');
-  pop.innerHTML = `<div class="zwevend-kop">${esc(`[${e.label}] ${e.value}`)}</div>
+  pop.innerHTML = `<div class="zwevend-kop" id="ent-pop-kop">${esc(`[${e.label}] ${e.value}`)}</div>
     <div class="knoppen">
       <button type="button" class="btn btn-klein" data-actie="schakel">${e.active ? 'Niet vervangen' : 'Wel vervangen'}</button>
       <button type="button" class="btn btn-ghost btn-klein" data-actie="lijst">Toon in lijst</button>
