@@ -1,6 +1,6 @@
 // The marking view by keyboard only: a marking's popover keeps the focus
-// until it closes and gives it back, and a check box of the entity list keeps
-// it when the list is drawn again, also among thousands of rows.
+// until it closes and gives it back, and a document tab or a check box of the
+// entity list keeps it when it is drawn again, also among thousands of rows.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { paginaOmgeving } from './support/omgeving.js';
@@ -11,10 +11,12 @@ const omgeving = paginaOmgeving();
 
 const BRIEF = 'Kopie voor Jan de Vries, IBAN NL91ABNA0417164300.\n\nMevrouw Els Bakker belt terug.';
 
-async function markeren(naam, tekst) {
+// Text files by name, read in together; the first becomes the current document.
+async function markeren(bestanden) {
   const { page, problems } = await openPage(omgeving.browser, omgeving.origin);
-  await kiesBestanden(page, () => page.click('#upload-box'), [{ name: naam, mimeType: 'text/plain', buffer: Buffer.from(tekst) }]);
-  await page.waitForFunction(() => document.getElementById('nav-docs').textContent === '1');
+  const lijst = Object.entries(bestanden).map(([name, tekst]) => ({ name, mimeType: 'text/plain', buffer: Buffer.from(tekst) }));
+  await kiesBestanden(page, () => page.click('#upload-box'), lijst);
+  await page.waitForFunction((n) => document.getElementById('nav-docs').textContent === n, String(lijst.length));
   await page.goto(`${omgeving.origin}/#markeren`);
   await page.waitForSelector('#view-markeren.active');
   return { page, problems };
@@ -39,7 +41,7 @@ const pop = (page) => page.evaluate(() => {
 const actief = async (page, id) => (await sessie(page)).ents.find((e) => e.id === id).active;
 
 test('a marking\'s popover holds the focus until it closes and gives it back to the marking', async () => {
-  const { page, problems } = await markeren('brief.txt', BRIEF);
+  const { page, problems } = await markeren({ 'brief.txt': BRIEF });
   const ents = (await sessie(page)).ents;
   const jan = ents.find((e) => e.value === 'Jan de Vries');
   const iban = ents.find((e) => e.value === 'NL91ABNA0417164300');
@@ -92,7 +94,7 @@ test('a marking\'s popover holds the focus until it closes and gives it back to 
 });
 
 test('the popover closes when the focus goes on without it, so it never stays on an entity the list has switched', async () => {
-  const { page, problems } = await markeren('brief.txt', BRIEF);
+  const { page, problems } = await markeren({ 'brief.txt': BRIEF });
   const ents = (await sessie(page)).ents;
   const iban = ents.find((e) => e.value === 'NL91ABNA0417164300');
   const els = ents.find((e) => e.value === 'Els Bakker');
@@ -114,7 +116,7 @@ test('the popover closes when the focus goes on without it, so it never stays on
 });
 
 test('deleting the document\'s last marking leaves the focus just above the preview, not at the top of the page', async () => {
-  const { page, problems } = await markeren('kort.txt', 'Kopie voor Jan de Vries.');
+  const { page, problems } = await markeren({ 'kort.txt': 'Kopie voor Jan de Vries.' });
   await page.focus('#seg-weergave [data-mode="ph"]');
   for (const toets of ['Tab', 'Enter', 'Tab', 'Tab', 'Enter']) await page.keyboard.press(toets);
   assert.deepEqual([(await sessie(page)).ents.length, await pop(page), await focus(page)], [0, 'dicht', 'Origineel']);
@@ -124,9 +126,23 @@ test('deleting the document\'s last marking leaves the focus just above the prev
   assert.deepEqual(problems, []);
 });
 
+test('a document tab chosen by keyboard keeps the focus', async () => {
+  const { page, problems } = await markeren({ 'verslag.txt': 'Overleg met de heer Jan de Vries over de aangifte.', 'brief.txt': BRIEF });
+  await page.focus('#seg-weergave [data-mode="ph"]');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  assert.equal(await focus(page), 'brief.txt');
+  await page.keyboard.press('Enter');
+  assert.deepEqual([await page.textContent('#preview-titel'), await focus(page)], ['brief.txt', 'brief.txt']);
+  await page.keyboard.press('Shift+Tab');
+  await page.keyboard.press('Enter');
+  assert.deepEqual([await page.textContent('#preview-titel'), await focus(page)], ['verslag.txt', 'verslag.txt']);
+  assert.deepEqual(problems, []);
+});
+
 test('among 3000 entities a check box keeps its focus and the list its place', async () => {
   const regels = Array.from({ length: 3000 }, (_, i) => `Klant ${i}: klant${i}@voorbeeld${i % 50}.nl`);
-  const { page, problems } = await markeren('klanten.txt', regels.join('\n'));
+  const { page, problems } = await markeren({ 'klanten.txt': regels.join('\n') });
   const rijen = page.locator('.ent-rij');
   assert.equal(await rijen.count(), 3000);
   const rij = rijen.nth(1800);

@@ -1,4 +1,4 @@
-// A render puts the rows and paragraphs that changed in anew, and with them
+// A render puts the tabs, rows and paragraphs that changed in anew, and with them
 // the element that had the focus; the keyboard would fall back to the page
 // and lose its place among thousands of rows. These find that element again.
 
@@ -21,6 +21,12 @@ export function controleInLijst(el) {
   const sleutel = rij.classList.contains('ent-rij') ? `.ent-rij[data-id="${rij.dataset.id}"]` : `.ent-groep[data-cat="${rij.dataset.cat}"]`;
   const selector = `#ent-lijst ${sleutel} ${[...el.classList].map((c) => `.${CSS.escape(c)}`).join('')}`;
   return () => document.querySelector(selector);
+}
+
+// A document tab: the tab of the same document.
+export function tabVanDoc(el) {
+  const id = el.dataset.id;
+  return () => document.querySelector(`#doc-tabs button[data-id="${CSS.escape(id)}"]`);
 }
 
 // A marking of the preview: the same entity's marking at the same position

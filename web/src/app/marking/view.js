@@ -12,7 +12,7 @@ import { onderLaden } from '../wachtrij.js';
 import { blocksStukken } from './marks.js';
 import { groot, inDelen, vergeetStuk, zetStukken } from '../stukken.js';
 import { bladerStand, meldMarkeren, toonInVoorbeeld, vergeetGetoond } from './browse.js';
-import { controleInLijst, houdFocus, markingInVoorbeeld } from './focus.js';
+import { controleInLijst, houdFocus, markingInVoorbeeld, tabVanDoc } from './focus.js';
 
 export function huidigDoc() {
   return S.docs.find((d) => d.id === S.cur) || S.docs[0];
@@ -38,9 +38,12 @@ export async function bereidVoor(adem) {
 
 export function renderMarkeren() {
   const doc = huidigDoc();
-  $('doc-tabs').innerHTML = S.docs.length > 1
+  const tabs = $('doc-tabs');
+  const focusTerug = houdFocus(tabs, tabVanDoc);
+  tabs.innerHTML = S.docs.length > 1
     ? S.docs.map((d) => `<button type="button" data-id="${esc(d.id)}" title="${esc(d.name)}"${d === doc ? ' class="on"' : ''}>${esc(d.name)}</button>`).join('')
     : '';
+  focusTerug();
   for (const knop of $('seg-weergave').querySelectorAll('button')) knop.classList.toggle('on', knop.dataset.mode === S.mode);
   renderPreview();
   renderPaneel();
