@@ -1,6 +1,7 @@
 // The marking view by keyboard only: a marking's popover keeps the focus
 // until it closes and gives it back, and a document tab or a check box of the
-// entity list keeps it when it is drawn again, also among thousands of rows.
+// entity list keeps it when it is drawn again, also among thousands of rows,
+// and a deleted row hands it on to the row after it.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { paginaOmgeving } from './support/omgeving.js';
@@ -137,6 +138,22 @@ test('a document tab chosen by keyboard keeps the focus', async () => {
   await page.keyboard.press('Shift+Tab');
   await page.keyboard.press('Enter');
   assert.deepEqual([await page.textContent('#preview-titel'), await focus(page)], ['verslag.txt', 'verslag.txt']);
+  assert.deepEqual(problems, []);
+});
+
+test('deleting rows of the list by keyboard keeps the focus on the rows that follow, then on the add field', async () => {
+  const { page, problems } = await markeren({ 'brief.txt': BRIEF });
+  const rijen = (await sessie(page)).ents;
+  const [jan, iban, els] = ['Jan de Vries', 'NL91ABNA0417164300', 'Els Bakker'].map((v) => rijen.find((e) => e.value === v));
+  await page.locator(`.ent-rij[data-id="${jan.id}"] .ent-weg`).focus();
+  const gezien = [];
+  for (let n = 0; n < 3; n++) {
+    await page.keyboard.press('Enter');
+    gezien.push(await focus(page));
+  }
+  // The persons' group goes with its last row; the next group's row takes the focus.
+  assert.deepEqual(gezien, [`knop-icoon ent-weg ${els.id}`, `knop-icoon ent-weg ${iban.id}`, '#nieuw-waarde']);
+  assert.deepEqual((await sessie(page)).ents, []);
   assert.deepEqual(problems, []);
 });
 

@@ -13,14 +13,19 @@ export function houdFocus(houder, zoeker) {
   };
 }
 
-// A control of the entity list: the same control of the same row, or of the
-// same group header.
+// A control of the entity list: the same control of the same group header,
+// or of the same row; when that row's entity is deleted, of the row after it,
+// else of the row before it, else the add field of the emptied list.
 export function controleInLijst(el) {
   const rij = el.closest('.ent-rij, .ent-groep');
   if (!rij || !el.classList.length) return null;
-  const sleutel = rij.classList.contains('ent-rij') ? `.ent-rij[data-id="${rij.dataset.id}"]` : `.ent-groep[data-cat="${rij.dataset.cat}"]`;
-  const selector = `#ent-lijst ${sleutel} ${[...el.classList].map((c) => `.${CSS.escape(c)}`).join('')}`;
-  return () => document.querySelector(selector);
+  const controle = [...el.classList].map((c) => `.${CSS.escape(c)}`).join('');
+  if (!rij.classList.contains('ent-rij')) return () => document.querySelector(`#ent-lijst .ent-groep[data-cat="${rij.dataset.cat}"] ${controle}`);
+  const rijen = [...document.querySelectorAll('#ent-lijst .ent-rij')];
+  const i = rijen.indexOf(rij);
+  const ids = [rij, rijen[i + 1], rijen[i - 1]].filter(Boolean).map((r) => r.dataset.id);
+  return () => ids.map((id) => document.querySelector(`#ent-lijst .ent-rij[data-id="${id}"] ${controle}`)).find(Boolean)
+    ?? document.getElementById('nieuw-waarde');
 }
 
 // A document tab: the tab of the same document.
