@@ -14,6 +14,8 @@ export const HOOFD_CATS = ['PERSOON', 'BEDRIJF', 'ADRES', 'PLAATS', 'OVERIG'];
 
 let selTekst = '';
 let popId = null;
+// The marking the popover was opened on: the focus goes back to it.
+let popMark = null;
 
 export function plaats(el, rect) {
   el.classList.add('open');
@@ -23,10 +25,15 @@ export function plaats(el, rect) {
   el.style.top = `${rect.bottom + 8 + window.scrollY}px`;
 }
 
-export function verbergZwevend() {
-  $('sel-balk').classList.remove('open');
+function sluitPop() {
   $('ent-pop').classList.remove('open');
   popId = null;
+  popMark = null;
+}
+
+export function verbergZwevend() {
+  $('sel-balk').classList.remove('open');
+  sluitPop();
 }
 
 function kop(tekst) {
@@ -54,16 +61,67 @@ export function toonSelBalk(rect) {
   plaats(balk, rect);
 }
 
+// The focus goes into the popover, so that its buttons are the next Tab stops.
 export function toonEntPop(e, rect) {
   popId = e.id;
   const pop = $('ent-pop');
-  pop.innerHTML = `<div class="zwevend-kop">${esc(`[${e.label}] ${e.value}`)}</div>
+  pop.innerHTML = `<div class="zwevend-kop" id="ent-pop-kop">${esc(`[${e.label}] ${e.value}`)}</div>
     <div class="knoppen">
       <button type="button" class="btn btn-klein" data-actie="schakel">${e.active ? 'Niet vervangen' : 'Wel vervangen'}</button>
       <button type="button" class="btn btn-ghost btn-klein" data-actie="lijst">Toon in lijst</button>
       <button type="button" class="btn btn-ghost btn-klein btn-gevaar" data-actie="weg">Verwijderen</button>
     </div>`;
   plaats(pop, rect);
+  pop.querySelector('button').focus();
+}
+
+function openPop(mark) {
+  const e = entById(Number(mark.dataset.id));
+  if (!e) return false;
+  $('sel-balk').classList.remove('open');
+  toonEntPop(e, mark.getBoundingClientRect());
+  popMark = mark;
+  return true;
+}
+
+// Tab and Shift+Tab go round the popover's buttons until it closes.
+function houdInPop(ev) {
+  const knoppen = [...$('ent-pop').querySelectorAll('button')];
+  const eerste = knoppen[0];
+  const laatste = knoppen[knoppen.length - 1];
+  const naar = ev.shiftKey ? (document.activeElement === eerste && laatste) : (document.activeElement === laatste && eerste);
+  if (!naar) return;
+  ev.preventDefault();
+  naar.focus();
+}
+
+// Where the focus goes when the marking's entity is deleted: the next marking
+// of another entity, else the one before it, else the display choice just
+// above the preview, so that the keyboard stays where it was working.
+function naVerwijderen(mark) {
+  const alle = [...$('preview').querySelectorAll('mark.ent')];
+  const i = alle.indexOf(mark);
+  const ander = (m) => m.dataset.id !== mark.dataset.id;
+  return alle.slice(i + 1).find(ander) ?? alle.slice(0, i).reverse().find(ander) ?? $('seg-weergave').querySelector('.on');
+}
+
+function popActie(actie) {
+  const e = entById(popId);
+  const mark = popMark;
+  if (!actie || !e) return;
+  verbergZwevend();
+  if (actie === 'schakel') {
+    mark?.focus();
+    e.active = !e.active;
+    gewijzigd();
+    renderMarkeren();
+  } else if (actie === 'lijst') {
+    flashRij(e.id);
+    $('ent-lijst').querySelector(`.ent-rij[data-id="${e.id}"] .ent-aan`)?.focus({ preventScroll: true });
+  } else if (actie === 'weg') {
+    if (mark?.isConnected) naVerwijderen(mark)?.focus();
+    verwijderEnt(e);
+  }
 }
 
 function sluitEnWis() {
@@ -100,17 +158,12 @@ function naMuisOp(ev) {
   const begin = sel.rangeCount ? sel.getRangeAt(0) : null;
   if (!sel.isCollapsed && begin && preview.contains(begin.startContainer) && tekst.length >= 2 && tekst.length <= 150) {
     selTekst = tekst;
-    $('ent-pop').classList.remove('open');
-    popId = null;
+    sluitPop();
     toonSelBalk(begin.getBoundingClientRect());
     return;
   }
   const mark = ev.target.closest?.('mark.ent');
-  const e = mark && entById(Number(mark.dataset.id));
-  if (e && sel.isCollapsed) {
-    $('sel-balk').classList.remove('open');
-    toonEntPop(e, mark.getBoundingClientRect());
-  }
+  if (mark && sel.isCollapsed) openPop(mark);
 }
 
 const inVeld = (el) => el && ['INPUT', 'TEXTAREA', 'SELECT'].includes(el.tagName);
@@ -121,11 +174,7 @@ export function bindZwevend() {
   // Enter on a focused marking opens its popover, as a click does.
   op($('preview'), 'keydown', (ev) => {
     const mark = ev.key === 'Enter' && ev.target.closest?.('mark.ent');
-    const e = mark && entById(Number(mark.dataset.id));
-    if (!e) return;
-    ev.preventDefault();
-    $('sel-balk').classList.remove('open');
-    toonEntPop(e, mark.getBoundingClientRect());
+    if (mark && openPop(mark)) ev.preventDefault();
   });
   const balk = $('sel-balk');
   op(balk, 'mousedown', (ev) => {
@@ -141,27 +190,23 @@ export function bindZwevend() {
     if (rol === 'meer') markeer(ev.target.value);
     else if (rol === 'koppel') koppel(Number(ev.target.value));
   });
-  op($('ent-pop'), 'click', (ev) => {
-    const actie = ev.target.closest('[data-actie]')?.dataset.actie;
-    const e = entById(popId);
-    if (!actie || !e) return;
-    verbergZwevend();
-    if (actie === 'schakel') {
-      e.active = !e.active;
-      gewijzigd();
-      renderMarkeren();
-    } else if (actie === 'lijst') {
-      flashRij(e.id);
-    } else if (actie === 'weg') {
-      verwijderEnt(e);
-    }
+  op($('ent-pop'), 'click', (ev) => popActie(ev.target.closest('[data-actie]')?.dataset.actie));
+  op($('ent-pop'), 'keydown', (ev) => {
+    if (ev.key === 'Tab') houdInPop(ev);
   });
   op(document, 'mousedown', (ev) => {
     if (!ev.target.closest?.('.zwevend, #preview')) verbergZwevend();
   });
+  // The popover belongs to the marking it was opened on: the focus going on to
+  // anything else (Tab after a click in the text beside it) closes it.
+  op(document, 'focusin', (ev) => {
+    if (popId !== null && !ev.target.closest?.('#ent-pop')) sluitPop();
+  });
   op(document, 'keydown', (ev) => {
     if (ev.key === 'Escape') {
+      const mark = popMark;
       verbergZwevend();
+      if (mark?.isConnected) mark.focus();
       return;
     }
     const n = Number(ev.key);

@@ -12,6 +12,7 @@ import { onderLaden } from '../wachtrij.js';
 import { blocksStukken } from './marks.js';
 import { groot, inDelen, vergeetStuk, zetStukken } from '../stukken.js';
 import { bladerStand, meldMarkeren, toonInVoorbeeld, vergeetGetoond } from './browse.js';
+import { controleInLijst, houdFocus, markingInVoorbeeld, tabVanDoc } from './focus.js';
 
 export function huidigDoc() {
   return S.docs.find((d) => d.id === S.cur) || S.docs[0];
@@ -37,9 +38,12 @@ export async function bereidVoor(adem) {
 
 export function renderMarkeren() {
   const doc = huidigDoc();
-  $('doc-tabs').innerHTML = S.docs.length > 1
+  const tabs = $('doc-tabs');
+  const focusTerug = houdFocus(tabs, tabVanDoc);
+  tabs.innerHTML = S.docs.length > 1
     ? S.docs.map((d) => `<button type="button" data-id="${esc(d.id)}" title="${esc(d.name)}"${d === doc ? ' class="on"' : ''}>${esc(d.name)}</button>`).join('')
     : '';
+  focusTerug();
   for (const knop of $('seg-weergave').querySelectorAll('button')) knop.classList.toggle('on', knop.dataset.mode === S.mode);
   renderPreview();
   renderPaneel();
@@ -60,7 +64,9 @@ export function renderPreview() {
   }
   // Pieces kept from the last render keep the marks of a browse; a render has none.
   vergeetGetoond();
+  const focusTerug = houdFocus(preview, markingInVoorbeeld);
   zetStukken(preview, stukken, true);
+  focusTerug();
 }
 
 function telling(e, counts) {
@@ -99,6 +105,12 @@ function nieuweRij(e, n, tel) {
 }
 
 export function renderPaneel() {
+  const focusTerug = houdFocus($('ent-lijst'), controleInLijst);
+  vulPaneel();
+  focusTerug();
+}
+
+function vulPaneel() {
   const actief = S.ents.filter((e) => e.active).length;
   $('ent-aantal').textContent = S.ents.length ? `(${actief} van ${S.ents.length})` : '';
   if (!S.ents.length) {
