@@ -74,3 +74,26 @@ export function decodeer(bytes, charset) {
 export function codepage(cp) {
   return Object.hasOwn(CODE_PAGES, cp) ? CODE_PAGES[cp] : 'windows-1252';
 }
+
+const strictDecoders = new Map();
+
+function strict(l) {
+  if (!strictDecoders.has(l)) strictDecoders.set(l, new TextDecoder(l, { fatal: true }));
+  return strictDecoders.get(l);
+}
+
+// 8-bit text in the first of the code pages, by number, in which its bytes are
+// valid text; code pages that are absent (0) or unknown are passed over, and
+// Windows-1252, in which every byte is text, comes last.
+export function decodeerCodepages(bytes, codepages) {
+  for (const cp of codepages) {
+    if (!Object.hasOwn(CODE_PAGES, cp)) continue;
+    if (CODE_PAGES[cp] === 'windows-1252') break;
+    try {
+      return strict(CODE_PAGES[cp]).decode(bytes);
+    } catch {
+      // Not text in this code page: the next one.
+    }
+  }
+  return windows1252(bytes);
+}
