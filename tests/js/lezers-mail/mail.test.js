@@ -97,6 +97,42 @@ test('attachments: read, skipped, refused, each after its heading', async () => 
   assert.deepEqual(tooBig.warn, ['Bijlage "groot.txt" kon niet gelezen worden: Bestand is groter dan 30 MB.']);
 });
 
+// Exchange gives real attachments a Content-ID next to their disposition.
+test('an attachment with a Content-ID is read; only small inline images are passed over', async () => {
+  const part = (headers, size, fill = 'x') => [...headers, 'Content-Transfer-Encoding: base64', '',
+    Buffer.alloc(size, fill).toString('base64'), '--grens'].join('\r\n');
+  const eml = ['From: Jan de Vries <jan@devries.nl>', 'Content-Type: multipart/mixed; boundary="grens"', '', '--grens',
+    'Content-Type: text/plain', '', 'Zie de stukken.', '--grens',
+    part(['Content-Type: application/pdf; name="aangifte.pdf"', 'Content-Disposition: attachment; filename="aangifte.pdf"', 'Content-ID: <a@x>'], 4000),
+    part(['Content-Type: text/csv; name="klanten.csv"', 'Content-Disposition: attachment; filename="klanten.csv"', 'Content-ID: <b@x>'], 3000, 'Jan de Vries;NL91ABNA0417164300\r\n'),
+    part(['Content-Type: image/jpeg; name="scan.jpg"', 'Content-Disposition: attachment; filename="scan.jpg"', 'Content-ID: <c@x>'], 5000),
+    part(['Content-Type: image/png; name="logo.png"', 'Content-Disposition: inline; filename="logo.png"', 'Content-ID: <d@x>'], 5000),
+    part(['Content-Type: image/gif; name="lijn.gif"', 'Content-ID: <e@x>'], 5000),
+    part(['Content-Type: image/png', 'Content-ID: <f@x>'], 5000),
+    part(['Content-Type: image/png', 'Content-ID: <g@x>'], 40000),
+    part(['Content-Type: application/pdf; name="brief.pdf"', 'Content-Disposition: inline; filename="brief.pdf"'], 4000),
+    part(['Content-Type: application/x-onbekend'], 100),
+    part(['Content-Type: image/gif'], 100),
+  ].join('\r\n').replace(/--grens$/, '--grens--\r\n');
+  const read = [];
+  const leesBijlage = async (f) => {
+    read.push([f.name, f.type, f.size]);
+    return { blocks: [p(`inhoud van ${f.name}`)], warn: [] };
+  };
+  const result = await leesMail(bytes(eml).buffer, 'eml', 0, leesBijlage);
+  assert.deepEqual(read, [
+    ['aangifte.pdf', 'application/pdf', 4000], ['klanten.csv', 'text/csv', 3000], ['scan.jpg', 'image/jpeg', 5000],
+    ['bijlage.png', 'image/png', 40000], ['brief.pdf', 'application/pdf', 4000],
+  ]);
+  assert.deepEqual(result.blocks.slice(2).map((b) => b.text), [
+    'Bijlage: aangifte.pdf', 'inhoud van aangifte.pdf', 'Bijlage: klanten.csv', 'inhoud van klanten.csv',
+    'Bijlage: scan.jpg', 'inhoud van scan.jpg', 'Bijlage: bijlage', 'inhoud van bijlage.png',
+    'Bijlage: brief.pdf', 'inhoud van brief.pdf', 'Bijlage: bijlage',
+  ]);
+  assert.deepEqual(result.warn, ['Bijlage "bijlage" niet gelezen (bestandstype niet ondersteund).']);
+  assert.equal(result.info, 'e-mail + 5 bijlage(n)');
+});
+
 test('a long body and a long attachment are read whole', async () => {
   const paragraphs = 'x\n\n'.repeat(200000);
   const result = await leesMail(mail({ tekst: paragraphs, bijlagen: [file('lang.txt', paragraphs)] }), 'eml', 0, leesBestand);

@@ -78,13 +78,25 @@ function multipart(koppen, type, body, diepte) {
   };
 }
 
+// A part is an attachment when its disposition says so, or when it has a name
+// and is no body text. A part without a name that is neither text, a message
+// nor a multipart is one too, so that none is lost without a word; only an
+// image that is not shown in the text either is left out.
+function isAttachment(media, disposition, naam, inline) {
+  if (disposition === 'attachment') return true;
+  if (naam) return media !== 'text/plain' && media !== 'text/html';
+  if (media.startsWith('text/') || media === 'message/rfc822' || media.startsWith('multipart/')) return false;
+  return inline || !media.startsWith('image/');
+}
+
 function leaf(koppen, type, disposition, body) {
   const part = { koppen, tekst: '', html: '', bijlagen: [] };
   const data = deelInhoud(koppen, body);
   const naam = disposition.filename || type.name || '';
-  const attachment = disposition._ === 'attachment' || (naam !== '' && type._ !== 'text/plain' && type._ !== 'text/html');
-  if (attachment) {
-    part.bijlagen.push({ naam: naam || 'bijlage', type: type._, data, inline: disposition._ === 'inline' || !!koppen['content-id'] });
+  // Exchange gives real attachments a Content-ID too: their disposition decides.
+  const inline = disposition._ === 'inline' || (disposition._ !== 'attachment' && !!koppen['content-id']);
+  if (isAttachment(type._, disposition._, naam, inline)) {
+    part.bijlagen.push({ naam: naam || 'bijlage', type: type._, data, inline });
   } else if (type._ === 'message/rfc822') {
     part.bijlagen.push({ naam: FORWARDED, type: 'message/rfc822', data, inline: false });
   } else if (type._ === 'text/html') {
