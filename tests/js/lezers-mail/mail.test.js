@@ -133,6 +133,43 @@ test('an attachment with a Content-ID is read; only small inline images are pass
   assert.equal(result.info, 'e-mail + 5 bijlage(n)');
 });
 
+// A name that its bytes plainly belie gives way to the kind that the media
+// type or the bytes name; bytes that may be the named kind keep it.
+test('an attachment whose bytes are plainly not what its name says is read as what they are', async () => {
+  const forwarded = 'Subject: Aangifte\r\nFrom: Jan de Vries <jan@devries.nl>\r\n\r\nIn de bijlage de stukken.';
+  const png = new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13]);
+  const docxType = 'application/vnd.openxmlformats-officedocument.wordprocessingml.document';
+  const cases = [
+    ['doorgestuurd.docx', 'message/rfc822', forwarded, 'doorgestuurd.docx.eml'],
+    ['Doorgestuurd.MSG', 'message/rfc822', forwarded, 'Doorgestuurd.MSG.eml'],
+    ['scan.pdf', 'application/octet-stream', png, 'scan.pdf.png'],
+    ['brief.docx', '', '%PDF-1.7\n%âãÏÓ', 'brief.docx.pdf'],
+    ['kapot.docx', docxType, 'geen zip', 'kapot.docx'],
+    ['kapot.docx', 'application/octet-stream', 'geen zip', 'kapot.docx'],
+    ['zip.docx', 'message/rfc822', 'PK\x03\x04 kapot', 'zip.docx'],
+    ['factuur.pdf', 'application/pdf', 'geen pdf', 'factuur.pdf'],
+    ['factuur.pdf', 'message/rfc822', `${'\n'.repeat(500)}%PDF-1.4`, 'factuur.pdf'],
+    ['notitie.txt', 'message/rfc822', 'Gewone tekst', 'notitie.txt'],
+  ];
+  for (const [naam, type, data, read] of cases) {
+    const asked = [];
+    const leesBijlage = async (f) => {
+      asked.push(f.name);
+      return { blocks: [], warn: [] };
+    };
+    await leesMail(mail({ bijlagen: [file(naam, data, { type })] }), 'eml', 0, leesBijlage);
+    assert.deepEqual(asked, [read], `${naam} (${type})`);
+  }
+  const result = await leesMail(mail({
+    bijlagen: [file('doorgestuurd.docx', forwarded, { type: 'message/rfc822' }), file('kapot.docx', 'geen zip', { type: docxType })],
+  }), 'eml', 0, leesBestand);
+  assert.deepEqual(result.blocks, [
+    h3('Bijlage: doorgestuurd.docx'), line('Van: Jan de Vries <jan@devries.nl>'), line('Onderwerp: Aangifte'),
+    p('In de bijlage de stukken.'), h3('Bijlage: kapot.docx'),
+  ]);
+  assert.match(result.warn.join('\n'), /^Bijlage "kapot\.docx" kon niet gelezen worden: .*beschadigd/);
+});
+
 test('a long body and a long attachment are read whole', async () => {
   const paragraphs = 'x\n\n'.repeat(200000);
   const result = await leesMail(mail({ tekst: paragraphs, bijlagen: [file('lang.txt', paragraphs)] }), 'eml', 0, leesBestand);
