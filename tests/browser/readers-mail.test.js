@@ -150,3 +150,36 @@ test('a damaged .msg is refused with its Dutch message', async () => {
   await page.waitForFunction(() => document.getElementById('toast').textContent.includes('kapot.msg'));
   assert.match(await page.locator('#toast').textContent(), /kapot\.msg: geen geldig Outlook-bestand \(\.msg\)\./);
 });
+
+// Exchange gives real attachments a Content-ID; a forwarded mail may come under a Word name.
+const b64 = (bytes) => Buffer.from(bytes).toString('base64').replace(/.{76}/g, '$&\r\n');
+const deel = (headers, bytes) => [...headers, 'Content-Transfer-Encoding: base64', '', b64(bytes), '--grens'];
+const EXCHANGE_EML = Buffer.from([
+  'From: Jan de Vries <jan@devries.nl>', 'Subject: Stukken', 'Content-Type: multipart/mixed; boundary="grens"', '', '--grens',
+  'Content-Type: text/plain; charset=utf-8', '', 'Zie de bijlagen.', '--grens',
+  ...deel(['Content-Type: application/pdf; name="aangifte.pdf"', 'Content-Disposition: attachment; filename="aangifte.pdf"', 'Content-ID: <pdf@x>'],
+    readFileSync(join(SAMPLES, '..', 'pdf', 'minimal-document.pdf'))),
+  ...deel(['Content-Type: text/csv; name="klanten.csv"', 'Content-Disposition: attachment; filename="klanten.csv"', 'Content-ID: <csv@x>'],
+    Buffer.from('naam;rekening\r\nJan de Vries;NL91ABNA0417164300\r\n')),
+  ...deel(['Content-Type: image/png; name="logo.png"', 'Content-Disposition: inline; filename="logo.png"', 'Content-ID: <logo@x>'],
+    Buffer.alloc(5000, 1)),
+  ...deel(['Content-Type: message/rfc822; name="doorgestuurd.docx"', 'Content-Disposition: attachment; filename="doorgestuurd.docx"'],
+    Buffer.from('From: Anna de Wit <anna@dewit.nl>\r\nSubject: Eerder\r\n\r\nHet dossier van Karel Dekker.')),
+  ...deel(['Content-Type: application/vnd.openxmlformats-officedocument.wordprocessingml.document; name="kapot.docx"',
+    'Content-Disposition: attachment; filename="kapot.docx"'], Buffer.from('geen Word-document')),
+].join('\r\n').replace(/--grens$/, '--grens--\r\n'));
+
+test('an Exchange mail: attachments with a Content-ID and a forwarded mail under a Word name are read in the page', async () => {
+  const { page, problems } = await openPage(omgeving.browser, omgeving.origin);
+  await page.setInputFiles('#file-input', [{ name: 'exchange.eml', mimeType: 'message/rfc822', buffer: EXCHANGE_EML }]);
+  await klaar(page);
+  const [doc] = (await sessie(page)).docs;
+  const headings = doc.blocks.filter((b) => b.t === 'h').map((b) => b.text);
+  assert.deepEqual(headings, ['Bijlage: aangifte.pdf', 'Bijlage: klanten.csv', 'Bijlage: doorgestuurd.docx', 'Bijlage: kapot.docx']);
+  const text = tekst(doc);
+  assert.match(text, /Bijlage: aangifte\.pdf\n(?!Bijlage)[^]*\nBijlage: klanten\.csv\n\nBijlage: doorgestuurd\.docx\nVan: Anna de Wit <anna@dewit\.nl>\nOnderwerp: Eerder\nHet dossier van Karel Dekker\.\nBijlage: kapot\.docx$/);
+  assert.deepEqual(doc.blocks.find((b) => b.t === 'table')?.rows, [['naam', 'rekening'], ['Jan de Vries', 'NL91ABNA0417164300']]);
+  assert.deepEqual(doc.warn, ['Bijlage "kapot.docx" kon niet gelezen worden: Dit Word-document kon niet gelezen worden. Het bestand is beschadigd of geen geldig .docx-bestand.']);
+  assert.equal(doc.info, 'e-mail + 3 bijlage(n)');
+  assert.deepEqual(problems, []);
+});
