@@ -78,14 +78,19 @@ function multipart(koppen, type, body, diepte) {
   };
 }
 
+// Parts that serve the mail programs rather than the reader: signatures, the
+// version line of an encrypted mail, the data of a delivery or read report.
+const PROTOCOL = new Set(['application/pgp-signature', 'application/pkcs7-signature', 'application/x-pkcs7-signature',
+  'application/pgp-encrypted', 'message/delivery-status', 'message/disposition-notification']);
+
 // A part is an attachment when its disposition says so, or when it has a name
-// and is no body text. A part without a name that is neither text, a message
-// nor a multipart is one too, so that none is lost without a word; only an
-// image that is not shown in the text either is left out.
+// and is no body text. A part without a name that is neither text, a message,
+// a multipart nor a part of the mail programs is one too, so that none is lost
+// without a word; only an image that is not shown in the text either is left out.
 function isAttachment(media, disposition, naam, inline) {
   if (disposition === 'attachment') return true;
   if (naam) return media !== 'text/plain' && media !== 'text/html';
-  if (media.startsWith('text/') || media === 'message/rfc822' || media.startsWith('multipart/')) return false;
+  if (media.startsWith('text/') || media === 'message/rfc822' || media.startsWith('multipart/') || PROTOCOL.has(media)) return false;
   return inline || !media.startsWith('image/');
 }
 
