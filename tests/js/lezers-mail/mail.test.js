@@ -5,6 +5,7 @@ import '../../../web/src/lezers/lezers.js';
 import { leesBestand } from '../../../web/src/app/readers/bestand.js';
 import { leesMail } from '../../../web/src/app/readers/mail.js';
 import { makeMsg } from './make-msg.js';
+import { docx, paragraph, zip } from '../../fixtures/readers/make-docx.js';
 
 const line = (text) => ({ t: 'p', text, line: true });
 const p = (text) => ({ t: 'p', text });
@@ -150,6 +151,9 @@ test('an attachment whose bytes are plainly not what its name says is read as wh
     ['factuur.pdf', 'application/pdf', 'geen pdf', 'factuur.pdf'],
     ['factuur.pdf', 'message/rfc822', `${'\n'.repeat(500)}%PDF-1.4`, 'factuur.pdf'],
     ['notitie.txt', 'message/rfc822', 'Gewone tekst', 'notitie.txt'],
+    ['aangifte.pdf', 'application/pdf', docx(paragraph('Jan de Vries')), 'aangifte.pdf.docx'],
+    ['overzicht.pdf', 'application/octet-stream', zip([{ name: 'xl/workbook.xml', data: '<workbook/>' }]), 'overzicht.pdf.xlsx'],
+    ['archief.pdf', 'application/pdf', zip([{ name: 'brief.docx', data: docx(paragraph('Jan de Vries')) }]), 'archief.pdf'],
   ];
   for (const [naam, type, data, read] of cases) {
     const asked = [];

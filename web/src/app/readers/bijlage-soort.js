@@ -2,6 +2,7 @@
 // a name without one is read as its media type says. Where the bytes plainly
 // are not of the kind the name says (a forwarded mail named .docx), the media
 // type or the bytes name the kind instead, when it is one that is read.
+import { L } from '../globals.js';
 
 // Media types of the kinds that are read, by the extension that reads them.
 const TYPE_EXT = {
@@ -48,20 +49,38 @@ const SIGNATURES = [
   ['tif', begins([0x4d, 0x4d, 0x00, 0x2a])],
 ];
 
+// Word and Excel files are ZIP containers that name their kind by the part they hold.
+const OFFICE_PARTS = [['docx', 'word/document.xml'], ['xlsx', 'xl/workbook.xml']];
+
 const extension = (naam) => naam.slice(naam.lastIndexOf('.') + 1).toLowerCase();
 const plainlyNot = (ext, data) => Object.hasOwn(SHAPE, ext) && !SHAPE[ext](data);
 
+// The names in the ZIP's directory only: nothing is unpacked.
+async function officeKind(data) {
+  if (!isZip(data)) return undefined;
+  const names = new Set();
+  try {
+    await L().zipBestanden(data, (naam) => {
+      names.add(naam);
+      return false;
+    });
+  } catch {
+    return undefined;
+  }
+  return OFFICE_PARTS.find(([, part]) => names.has(part))?.[0];
+}
+
 // The kind the media type names, or else the bytes, in place of one the bytes belie.
-function trueKind(type, data) {
+async function trueKind(type, data) {
   if (Object.hasOwn(TYPE_EXT, type) && !plainlyNot(TYPE_EXT[type], data)) return TYPE_EXT[type];
-  return SIGNATURES.find(([, test]) => test(data))?.[0];
+  return SIGNATURES.find(([, test]) => test(data))?.[0] ?? officeKind(data);
 }
 
 // The extension to read the attachment by, and the file name that carries it.
-export function bijlageSoort(bijlage) {
+export async function bijlageSoort(bijlage) {
   const type = (bijlage.type || '').toLowerCase();
   const byType = !HAS_EXTENSION.test(bijlage.naam) && Object.hasOwn(TYPE_EXT, type) && TYPE_EXT[type];
   const ext = byType || extension(bijlage.naam);
-  const kind = bijlage.data && plainlyNot(ext, bijlage.data) ? trueKind(type, bijlage.data) ?? ext : ext;
+  const kind = bijlage.data && plainlyNot(ext, bijlage.data) ? (await trueKind(type, bijlage.data)) ?? ext : ext;
   return { ext: kind, bestandsnaam: kind === extension(bijlage.naam) ? bijlage.naam : `${bijlage.naam}.${kind}` };
 }

@@ -89,7 +89,7 @@ function passedOver(bijlage, ext) {
 
 // One attachment into `result`; true when it was read.
 async function readAttachment(bijlage, diepte, result, leesBijlage) {
-  const { ext, bestandsnaam } = bijlageSoort(bijlage);
+  const { ext, bestandsnaam } = await bijlageSoort(bijlage);
   if (passedOver(bijlage, ext)) return false;
   result.blocks.push({ t: 'h', level: 3, text: `Bijlage: ${bijlage.naam}` });
   let read;
