@@ -183,3 +183,32 @@ test('an Exchange mail: attachments with a Content-ID and a forwarded mail under
   assert.equal(doc.info, 'e-mail + 3 bijlage(n)');
   assert.deepEqual(problems, []);
 });
+
+// A signed mail with a Word document under a PDF name, and an Outlook message
+// whose UTF-8 HTML body has one damaged character.
+const SIGNED_EML = Buffer.from([
+  'From: Jan de Vries <jan@devries.nl>', 'Subject: Getekend', 'Content-Type: multipart/signed; protocol="application/pgp-signature"; boundary="s"', '',
+  '--s', 'Content-Type: multipart/mixed; boundary="grens"', '', '--grens',
+  'Content-Type: text/plain; charset=utf-8', '', 'Zie de aangifte.', '--grens',
+  ...deel(['Content-Type: application/pdf; name="aangifte.pdf"', 'Content-Disposition: attachment; filename="aangifte.pdf"'],
+    readFileSync(join(SAMPLES, '..', 'docx', 'single-paragraph.docx'))),
+  '--s', 'Content-Type: application/pgp-signature', '', '-----BEGIN PGP SIGNATURE-----', 'iQEzBAEBCAAdFiEE', '-----END PGP SIGNATURE-----', '--s--', '',
+].join('\r\n').replace('--grens\r\n--s', '--grens--\r\n--s'));
+const UTF8_MSG = makeMsg({
+  props: { '0037': 'Factuur', '10130102': new Uint8Array([...Buffer.from('<p>José, € 100'), 0xff, ...Buffer.from('</p>')]) },
+  fixed: { '3FFD': 1252, '3FDE': 65001 },
+});
+
+test('a signed mail shows no signature attachment, a Word file under a PDF name and a UTF-8 body with a stray byte are read', async () => {
+  const { page, problems } = await openPage(omgeving.browser, omgeving.origin);
+  await page.setInputFiles('#file-input', [
+    { name: 'getekend.eml', mimeType: 'message/rfc822', buffer: SIGNED_EML },
+    { name: 'factuur.msg', mimeType: 'application/vnd.ms-outlook', buffer: Buffer.from(UTF8_MSG) },
+  ]);
+  await klaar(page);
+  const [eml, msg] = (await sessie(page)).docs;
+  assert.equal(tekst(eml), 'Van: Jan de Vries <jan@devries.nl>\nOnderwerp: Getekend\nZie de aangifte.\nBijlage: aangifte.pdf\nWalking on imported air');
+  assert.deepEqual(eml.warn, ['aangifte.pdf: Tekstvakken en afbeeldingen uit Word worden niet meegenomen.']);
+  assert.equal(tekst(msg), 'Onderwerp: Factuur\nJosé, € 100\ufffd');
+  assert.deepEqual(problems, []);
+});
