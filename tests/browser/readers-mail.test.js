@@ -150,3 +150,65 @@ test('a damaged .msg is refused with its Dutch message', async () => {
   await page.waitForFunction(() => document.getElementById('toast').textContent.includes('kapot.msg'));
   assert.match(await page.locator('#toast').textContent(), /kapot\.msg: geen geldig Outlook-bestand \(\.msg\)\./);
 });
+
+// Exchange gives real attachments a Content-ID; a forwarded mail may come under a Word name.
+const b64 = (bytes) => Buffer.from(bytes).toString('base64').replace(/.{76}/g, '$&\r\n');
+const deel = (headers, bytes) => [...headers, 'Content-Transfer-Encoding: base64', '', b64(bytes), '--grens'];
+const EXCHANGE_EML = Buffer.from([
+  'From: Jan de Vries <jan@devries.nl>', 'Subject: Stukken', 'Content-Type: multipart/mixed; boundary="grens"', '', '--grens',
+  'Content-Type: text/plain; charset=utf-8', '', 'Zie de bijlagen.', '--grens',
+  ...deel(['Content-Type: application/pdf; name="aangifte.pdf"', 'Content-Disposition: attachment; filename="aangifte.pdf"', 'Content-ID: <pdf@x>'],
+    readFileSync(join(SAMPLES, '..', 'pdf', 'minimal-document.pdf'))),
+  ...deel(['Content-Type: text/csv; name="klanten.csv"', 'Content-Disposition: attachment; filename="klanten.csv"', 'Content-ID: <csv@x>'],
+    Buffer.from('naam;rekening\r\nJan de Vries;NL91ABNA0417164300\r\n')),
+  ...deel(['Content-Type: image/png; name="logo.png"', 'Content-Disposition: inline; filename="logo.png"', 'Content-ID: <logo@x>'],
+    Buffer.alloc(5000, 1)),
+  ...deel(['Content-Type: message/rfc822; name="doorgestuurd.docx"', 'Content-Disposition: attachment; filename="doorgestuurd.docx"'],
+    Buffer.from('From: Anna de Wit <anna@dewit.nl>\r\nSubject: Eerder\r\n\r\nHet dossier van Karel Dekker.')),
+  ...deel(['Content-Type: application/vnd.openxmlformats-officedocument.wordprocessingml.document; name="kapot.docx"',
+    'Content-Disposition: attachment; filename="kapot.docx"'], Buffer.from('geen Word-document')),
+].join('\r\n').replace(/--grens$/, '--grens--\r\n'));
+
+test('an Exchange mail: attachments with a Content-ID and a forwarded mail under a Word name are read in the page', async () => {
+  const { page, problems } = await openPage(omgeving.browser, omgeving.origin);
+  await page.setInputFiles('#file-input', [{ name: 'exchange.eml', mimeType: 'message/rfc822', buffer: EXCHANGE_EML }]);
+  await klaar(page);
+  const [doc] = (await sessie(page)).docs;
+  const headings = doc.blocks.filter((b) => b.t === 'h').map((b) => b.text);
+  assert.deepEqual(headings, ['Bijlage: aangifte.pdf', 'Bijlage: klanten.csv', 'Bijlage: doorgestuurd.docx', 'Bijlage: kapot.docx']);
+  const text = tekst(doc);
+  assert.match(text, /Bijlage: aangifte\.pdf\n(?!Bijlage)[^]*\nBijlage: klanten\.csv\n\nBijlage: doorgestuurd\.docx\nVan: Anna de Wit <anna@dewit\.nl>\nOnderwerp: Eerder\nHet dossier van Karel Dekker\.\nBijlage: kapot\.docx$/);
+  assert.deepEqual(doc.blocks.find((b) => b.t === 'table')?.rows, [['naam', 'rekening'], ['Jan de Vries', 'NL91ABNA0417164300']]);
+  assert.deepEqual(doc.warn, ['Bijlage "kapot.docx" kon niet gelezen worden: Dit Word-document kon niet gelezen worden. Het bestand is beschadigd of geen geldig .docx-bestand.']);
+  assert.equal(doc.info, 'e-mail + 3 bijlage(n)');
+  assert.deepEqual(problems, []);
+});
+
+// A signed mail with a Word document under a PDF name, and an Outlook message
+// whose UTF-8 HTML body has one damaged character.
+const SIGNED_EML = Buffer.from([
+  'From: Jan de Vries <jan@devries.nl>', 'Subject: Getekend', 'Content-Type: multipart/signed; protocol="application/pgp-signature"; boundary="s"', '',
+  '--s', 'Content-Type: multipart/mixed; boundary="grens"', '', '--grens',
+  'Content-Type: text/plain; charset=utf-8', '', 'Zie de aangifte.', '--grens',
+  ...deel(['Content-Type: application/pdf; name="aangifte.pdf"', 'Content-Disposition: attachment; filename="aangifte.pdf"'],
+    readFileSync(join(SAMPLES, '..', 'docx', 'single-paragraph.docx'))),
+  '--s', 'Content-Type: application/pgp-signature', '', '-----BEGIN PGP SIGNATURE-----', 'iQEzBAEBCAAdFiEE', '-----END PGP SIGNATURE-----', '--s--', '',
+].join('\r\n').replace('--grens\r\n--s', '--grens--\r\n--s'));
+const UTF8_MSG = makeMsg({
+  props: { '0037': 'Factuur', '10130102': new Uint8Array([...Buffer.from('<p>José, € 100'), 0xff, ...Buffer.from('</p>')]) },
+  fixed: { '3FFD': 1252, '3FDE': 65001 },
+});
+
+test('a signed mail shows no signature attachment, a Word file under a PDF name and a UTF-8 body with a stray byte are read', async () => {
+  const { page, problems } = await openPage(omgeving.browser, omgeving.origin);
+  await page.setInputFiles('#file-input', [
+    { name: 'getekend.eml', mimeType: 'message/rfc822', buffer: SIGNED_EML },
+    { name: 'factuur.msg', mimeType: 'application/vnd.ms-outlook', buffer: Buffer.from(UTF8_MSG) },
+  ]);
+  await klaar(page);
+  const [eml, msg] = (await sessie(page)).docs;
+  assert.equal(tekst(eml), 'Van: Jan de Vries <jan@devries.nl>\nOnderwerp: Getekend\nZie de aangifte.\nBijlage: aangifte.pdf\nWalking on imported air');
+  assert.deepEqual(eml.warn, ['aangifte.pdf: Tekstvakken en afbeeldingen uit Word worden niet meegenomen.']);
+  assert.equal(tekst(msg), 'Onderwerp: Factuur\nJosé, € 100\ufffd');
+  assert.deepEqual(problems, []);
+});

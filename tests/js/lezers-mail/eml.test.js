@@ -108,6 +108,30 @@ test('which leaves are attachments', () => {
   ]);
 });
 
+// A signature, the version line of an encrypted mail and the data of a
+// delivery or read report serve the mail programs, not the reader: without a
+// name they stay silent, as they did. Unnamed parts of other kinds are named.
+test('unnamed signatures and report data are no attachments; other unnamed parts are', () => {
+  const cases = [
+    ['multipart/signed; protocol="application/pgp-signature"', ['Content-Type: application/pgp-signature'], []],
+    ['multipart/signed; protocol="application/pkcs7-signature"', ['Content-Type: application/pkcs7-signature'], []],
+    ['multipart/signed; protocol="application/x-pkcs7-signature"', ['Content-Type: application/x-pkcs7-signature'], []],
+    ['multipart/encrypted; protocol="application/pgp-encrypted"', ['Content-Type: application/pgp-encrypted'], []],
+    ['multipart/report; report-type=delivery-status', ['Content-Type: message/delivery-status'], []],
+    ['multipart/report; report-type=disposition-notification', ['Content-Type: message/disposition-notification'], []],
+    ['multipart/signed; protocol="application/pgp-signature"', ['Content-Type: application/pgp-signature; name="signature.asc"'],
+      [['signature.asc', 'application/pgp-signature', false, 4]]],
+    ['multipart/signed; protocol="application/pgp-signature"', ['Content-Type: application/pgp-signature', 'Content-Disposition: attachment'],
+      [['bijlage', 'application/pgp-signature', false, 4]]],
+    ['multipart/mixed', ['Content-Type: application/octet-stream'], [['bijlage', 'application/octet-stream', false, 4]]],
+    ['multipart/mixed', ['Content-Type: application/ms-tnef'], [['bijlage', 'application/ms-tnef', false, 4]]],
+  ];
+  for (const [type, headers, attachments] of cases) {
+    const mail = eml(`Content-Type: ${type}; boundary=b\n\n--b\nContent-Type: text/plain\n\nGetekend\n--b\n${headers.join('\n')}\n\ndata\n--b--\n`);
+    assert.deepEqual([mail.tekst, names(mail)], ['Getekend', attachments], headers.join('; '));
+  }
+});
+
 test('multiparts deeper than eight levels are read as leaves', () => {
   const nest = (levels) => {
     let body = 'Content-Type: text/plain\n\nkern';

@@ -5,6 +5,7 @@ import '../../../web/src/lezers/lezers.js';
 import { leesBestand } from '../../../web/src/app/readers/bestand.js';
 import { leesMail } from '../../../web/src/app/readers/mail.js';
 import { makeMsg } from './make-msg.js';
+import { docx, paragraph, zip } from '../../fixtures/readers/make-docx.js';
 
 const line = (text) => ({ t: 'p', text, line: true });
 const p = (text) => ({ t: 'p', text });
@@ -95,6 +96,82 @@ test('attachments: read, skipped, refused, each after its heading', async () => 
   assert.deepEqual(result.bekend, [{ cat: 'PERSOON', value: 'Anna' }, { cat: 'EMAIL', value: 'anna@x.nl' }]);
   const tooBig = await leesMail(mail({ bijlagen: [file('groot.txt', new Uint8Array(31457281))] }), 'eml', 0, leesBestand);
   assert.deepEqual(tooBig.warn, ['Bijlage "groot.txt" kon niet gelezen worden: Bestand is groter dan 30 MB.']);
+});
+
+// Exchange gives real attachments a Content-ID next to their disposition.
+test('an attachment with a Content-ID is read; only small inline images are passed over', async () => {
+  const part = (headers, size, fill = 'x') => [...headers, 'Content-Transfer-Encoding: base64', '',
+    Buffer.alloc(size, fill).toString('base64'), '--grens'].join('\r\n');
+  const eml = ['From: Jan de Vries <jan@devries.nl>', 'Content-Type: multipart/mixed; boundary="grens"', '', '--grens',
+    'Content-Type: text/plain', '', 'Zie de stukken.', '--grens',
+    part(['Content-Type: application/pdf; name="aangifte.pdf"', 'Content-Disposition: attachment; filename="aangifte.pdf"', 'Content-ID: <a@x>'], 4000),
+    part(['Content-Type: text/csv; name="klanten.csv"', 'Content-Disposition: attachment; filename="klanten.csv"', 'Content-ID: <b@x>'], 3000, 'Jan de Vries;NL91ABNA0417164300\r\n'),
+    part(['Content-Type: image/jpeg; name="scan.jpg"', 'Content-Disposition: attachment; filename="scan.jpg"', 'Content-ID: <c@x>'], 5000),
+    part(['Content-Type: image/png; name="logo.png"', 'Content-Disposition: inline; filename="logo.png"', 'Content-ID: <d@x>'], 5000),
+    part(['Content-Type: image/gif; name="lijn.gif"', 'Content-ID: <e@x>'], 5000),
+    part(['Content-Type: image/png', 'Content-ID: <f@x>'], 5000),
+    part(['Content-Type: image/png', 'Content-ID: <g@x>'], 40000),
+    part(['Content-Type: application/pdf; name="brief.pdf"', 'Content-Disposition: inline; filename="brief.pdf"'], 4000),
+    part(['Content-Type: application/x-onbekend'], 100),
+    part(['Content-Type: image/gif'], 100),
+  ].join('\r\n').replace(/--grens$/, '--grens--\r\n');
+  const read = [];
+  const leesBijlage = async (f) => {
+    read.push([f.name, f.type, f.size]);
+    return { blocks: [p(`inhoud van ${f.name}`)], warn: [] };
+  };
+  const result = await leesMail(bytes(eml).buffer, 'eml', 0, leesBijlage);
+  assert.deepEqual(read, [
+    ['aangifte.pdf', 'application/pdf', 4000], ['klanten.csv', 'text/csv', 3000], ['scan.jpg', 'image/jpeg', 5000],
+    ['bijlage.png', 'image/png', 40000], ['brief.pdf', 'application/pdf', 4000],
+  ]);
+  assert.deepEqual(result.blocks.slice(2).map((b) => b.text), [
+    'Bijlage: aangifte.pdf', 'inhoud van aangifte.pdf', 'Bijlage: klanten.csv', 'inhoud van klanten.csv',
+    'Bijlage: scan.jpg', 'inhoud van scan.jpg', 'Bijlage: bijlage', 'inhoud van bijlage.png',
+    'Bijlage: brief.pdf', 'inhoud van brief.pdf', 'Bijlage: bijlage',
+  ]);
+  assert.deepEqual(result.warn, ['Bijlage "bijlage" niet gelezen (bestandstype niet ondersteund).']);
+  assert.equal(result.info, 'e-mail + 5 bijlage(n)');
+});
+
+// A name that its bytes plainly belie gives way to the kind that the media
+// type or the bytes name; bytes that may be the named kind keep it.
+test('an attachment whose bytes are plainly not what its name says is read as what they are', async () => {
+  const forwarded = 'Subject: Aangifte\r\nFrom: Jan de Vries <jan@devries.nl>\r\n\r\nIn de bijlage de stukken.';
+  const png = new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13]);
+  const docxType = 'application/vnd.openxmlformats-officedocument.wordprocessingml.document';
+  const cases = [
+    ['doorgestuurd.docx', 'message/rfc822', forwarded, 'doorgestuurd.docx.eml'],
+    ['Doorgestuurd.MSG', 'message/rfc822', forwarded, 'Doorgestuurd.MSG.eml'],
+    ['scan.pdf', 'application/octet-stream', png, 'scan.pdf.png'],
+    ['brief.docx', '', '%PDF-1.7\n%âãÏÓ', 'brief.docx.pdf'],
+    ['kapot.docx', docxType, 'geen zip', 'kapot.docx'],
+    ['kapot.docx', 'application/octet-stream', 'geen zip', 'kapot.docx'],
+    ['zip.docx', 'message/rfc822', 'PK\x03\x04 kapot', 'zip.docx'],
+    ['factuur.pdf', 'application/pdf', 'geen pdf', 'factuur.pdf'],
+    ['factuur.pdf', 'message/rfc822', `${'\n'.repeat(500)}%PDF-1.4`, 'factuur.pdf'],
+    ['notitie.txt', 'message/rfc822', 'Gewone tekst', 'notitie.txt'],
+    ['aangifte.pdf', 'application/pdf', docx(paragraph('Jan de Vries')), 'aangifte.pdf.docx'],
+    ['overzicht.pdf', 'application/octet-stream', zip([{ name: 'xl/workbook.xml', data: '<workbook/>' }]), 'overzicht.pdf.xlsx'],
+    ['archief.pdf', 'application/pdf', zip([{ name: 'brief.docx', data: docx(paragraph('Jan de Vries')) }]), 'archief.pdf'],
+  ];
+  for (const [naam, type, data, read] of cases) {
+    const asked = [];
+    const leesBijlage = async (f) => {
+      asked.push(f.name);
+      return { blocks: [], warn: [] };
+    };
+    await leesMail(mail({ bijlagen: [file(naam, data, { type })] }), 'eml', 0, leesBijlage);
+    assert.deepEqual(asked, [read], `${naam} (${type})`);
+  }
+  const result = await leesMail(mail({
+    bijlagen: [file('doorgestuurd.docx', forwarded, { type: 'message/rfc822' }), file('kapot.docx', 'geen zip', { type: docxType })],
+  }), 'eml', 0, leesBestand);
+  assert.deepEqual(result.blocks, [
+    h3('Bijlage: doorgestuurd.docx'), line('Van: Jan de Vries <jan@devries.nl>'), line('Onderwerp: Aangifte'),
+    p('In de bijlage de stukken.'), h3('Bijlage: kapot.docx'),
+  ]);
+  assert.match(result.warn.join('\n'), /^Bijlage "kapot\.docx" kon niet gelezen worden: .*beschadigd/);
 });
 
 test('a long body and a long attachment are read whole', async () => {

@@ -59,6 +59,41 @@ test('strings: Unicode wins, 8-bit ones decode with the message code page', () =
   assert.equal(leesMsg(makeMsg({ props: { '0037001E': latin('\x9a') }, fixed: { '3FFD': 1250 } })).onderwerp, 'š');
 });
 
+// Outlook names the code page of its 8-bit strings in the message code page,
+// the one the mail was sent in in the internet code page, and often neither:
+// then the locale says it. Bytes that are no text in a code page are not in it.
+test('8-bit strings: the message code page, the internet one where the bytes are no text in it, else the locale', () => {
+  const JAPANESE = 0x0411;
+  const cases = [
+    ['internet code page 1250 alone', { '3FDE': 1250 }, latin('\xb9\xf3d\x9f'), 'ąódź'],
+    ['message code page before the internet code page', { '3FFD': 1252, '3FDE': 65001 }, latin('Subject \xf6\xe4\xfc Subject'), 'Subject öäü Subject'],
+    ['UTF-8 named, the bytes are no UTF-8', { '3FDE': 65001 }, latin('H\xe9l\xe8ne'), 'Hélène'],
+    ['UTF-8 named, the bytes are UTF-8', { '3FDE': 65001 }, latin('H\xc3\xa9l\xc3\xa8ne'), 'Hélène'],
+    ['no UTF-8 in the message code page: the internet one', { '3FFD': 65001, '3FDE': 1250 }, latin('\xb9'), 'ą'],
+    ['UTF-8 with one stray byte is still UTF-8', { '3FFD': 65001, '3FDE': 1250 }, latin('Ren\xc3\xa9e en Jos\xc3\xa9 \xff'), 'Renée en José \ufffd'],
+    ['Shift-JIS cut off in a character is still Shift-JIS', { '3FFD': 932 }, hex('93fa967b8cea82cc83658358836783'), '日本語のテスト\ufffd'],
+    ['neither given: the Japanese locale', { '3FF1': JAPANESE }, hex('93fa967b8cea'), '日本語'],
+    ['neither given: the Russian locale', { '3FF1': 0x0419 }, latin('\xcf\xf0\xe8\xe2\xe5\xf2'), 'Привет'],
+    ['neither given: the Traditional Chinese locale', { '3FF1': 0x0404 }, hex('a4a4a4e5'), '中文'],
+    ['neither given: the Dutch locale', { '3FF1': 0x0413 }, latin('caf\xe9'), 'café'],
+    ['a code page given wins over the locale', { '3FFD': 1252, '3FF1': JAPANESE }, latin('caf\xe9'), 'café'],
+    ['no Shift-JIS in the Japanese locale: Windows-1252', { '3FF1': JAPANESE }, latin('caf\xe9'), 'café'],
+  ];
+  for (const [what, fixed, bytes, text] of cases) {
+    const mail = leesMsg(makeMsg({ props: { '0037001E': bytes, '0C1A001E': bytes }, fixed }));
+    assert.deepEqual([mail.onderwerp, mail.van[0].naam], [text, text], what);
+  }
+  // The HTML body is in the internet code page, unless its bytes are no text there.
+  const html = (bytes, fixed) => leesMsg(makeMsg({ props: { '10130102': latin(`<p>${bytes}</p>`) }, fixed })).tekst;
+  assert.equal(html('Subject \xf6\xe4\xfc Subject', { '3FFD': 1252, '3FDE': 65001 }), 'Subject öäü Subject');
+  assert.equal(html('\xc3\xb6', { '3FFD': 1252, '3FDE': 65001 }), 'ö');
+  assert.equal(html('\xb9', { '3FFD': 1252, '3FDE': 1250 }), 'ą');
+  assert.equal(html('Jos\xc3\xa9, \xe2\x82\xac 100\xff', { '3FFD': 1252, '3FDE': 65001 }), 'José, € 100\ufffd');
+  // Shift-JIS has byte pairs that happen to be UTF-8, but far more that are not.
+  const sjis = Buffer.from('89ef8b6382cc8b638e96985e82f09197957482a282bd82b582dc82b78142', 'hex').toString('latin1');
+  assert.equal(html(sjis, { '3FFD': 932, '3FDE': 65001 }), '会議の議事録を送付いたします。');
+});
+
 test('recipients by kind; senders; dates', () => {
   const mail = leesMsg(makeMsg({
     props: { '0042': 'Namens', '0C1F': '/O=EXCHANGE/CN=X' },

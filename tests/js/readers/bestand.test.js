@@ -67,6 +67,41 @@ test('spreadsheets from bytes, CSV as UTF-8 or Windows-1252 text', async () => {
   }
 });
 
+const utf16be = (text) => Buffer.from(text, 'utf16le').swap16();
+function utf32(text, littleEndian) {
+  const points = [0xfeff, ...[...text].map((c) => c.codePointAt(0))];
+  const out = Buffer.alloc(4 * points.length);
+  points.forEach((p, i) => (littleEndian ? out.writeUInt32LE(p, 4 * i) : out.writeUInt32BE(p, 4 * i)));
+  return out;
+}
+
+// UTF-16 without a mark shows itself by a zero byte in every other place; a
+// NUL in a UTF-8 file does not make it UTF-16.
+test('text and CSV files in UTF-16 without a byte-order mark, or in UTF-32 with one', async () => {
+  const text = 'José\r\n\r\nPiet € 😀';
+  const texts = [
+    ['UTF-16LE without a mark', Buffer.from(text, 'utf16le')],
+    ['UTF-16BE without a mark', utf16be(text)],
+    ['UTF-16LE with its mark', Buffer.from(`\ufeff${text}`, 'utf16le')],
+    ['UTF-32LE with its mark', utf32(text, true)],
+    ['UTF-32BE with its mark', utf32(text, false)],
+  ];
+  for (const [what, bytes] of texts) {
+    assert.deepEqual((await leesBestand(file('notitie.txt', bytes))).blocks, [{ t: 'p', text: 'José' }, { t: 'p', text: 'Piet € 😀' }], what);
+  }
+  const csv = 'naam;plaats\r\nJosé;Zaandam\r\n';
+  const sheets = [
+    ['UTF-16LE without a mark', Buffer.from(csv, 'utf16le'), [['naam', 'plaats'], ['José', 'Zaandam']]],
+    ['UTF-16BE without a mark', utf16be(csv), [['naam', 'plaats'], ['José', 'Zaandam']]],
+    ['UTF-32LE with its mark', utf32(csv, true), [['naam', 'plaats'], ['José', 'Zaandam']]],
+    ['UTF-8 with NULs in a field', Buffer.from('naam;code\r\nJosé;a\0\0\0b\r\n'), [['naam', 'code'], ['José', 'a\0\0\0b']]],
+    ['UTF-8 with a field of NULs', Buffer.from(`naam;code\r\nJosé;${'\0'.repeat(40)}\r\n`), [['naam', 'code'], ['José', '\0'.repeat(40)]]],
+  ];
+  for (const [what, bytes, rows] of sheets) {
+    assert.deepEqual((await leesBestand(file('export.csv', bytes))).blocks, [{ t: 'table', rows }], what);
+  }
+});
+
 test('zero-byte files read as empty', async () => {
   const cases = [['leeg.txt', "0 alinea's"], ['leeg.csv', '1 blad(en)'], ['leeg.xlsx', '1 blad(en)']];
   for (const [name, info] of cases) assert.deepEqual(await leesBestand(file(name)), { blocks: [], warn: [], info }, name);

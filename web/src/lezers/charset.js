@@ -74,3 +74,43 @@ export function decodeer(bytes, charset) {
 export function codepage(cp) {
   return Object.hasOwn(CODE_PAGES, cp) ? CODE_PAGES[cp] : 'windows-1252';
 }
+
+const strictDecoders = new Map();
+
+function strict(l) {
+  if (!strictDecoders.has(l)) strictDecoders.set(l, new TextDecoder(l, { fatal: true }));
+  return strictDecoders.get(l);
+}
+
+// Text with a few bad bytes (a damaged character) is still in its code page
+// when more of its characters beyond ASCII decode well than badly; text in
+// another code page decodes badly nearly throughout, also where some of its
+// bytes happen to fit.
+function withFewErrors(l, bytes) {
+  const text = new TextDecoder(l).decode(bytes);
+  let balance = 0;
+  for (const c of text) if (c > '\x7f') balance += c === '\ufffd' ? -1 : 1;
+  return balance > 0 ? text : null;
+}
+
+// The bytes as text in a code page, or null when they are no text in it.
+function decodeIn(l, bytes) {
+  try {
+    return strict(l).decode(bytes);
+  } catch {
+    return withFewErrors(l, bytes);
+  }
+}
+
+// 8-bit text in the first of the code pages, by number, in which its bytes are
+// text; code pages that are absent (0) or unknown are passed over, and
+// Windows-1252, in which every byte is text, comes last.
+export function decodeerCodepages(bytes, codepages) {
+  for (const cp of codepages) {
+    if (!Object.hasOwn(CODE_PAGES, cp)) continue;
+    if (CODE_PAGES[cp] === 'windows-1252') break;
+    const text = decodeIn(CODE_PAGES[cp], bytes);
+    if (text !== null) return text;
+  }
+  return windows1252(bytes);
+}

@@ -78,13 +78,30 @@ function multipart(koppen, type, body, diepte) {
   };
 }
 
+// Parts that serve the mail programs rather than the reader: signatures, the
+// version line of an encrypted mail, the data of a delivery or read report.
+const PROTOCOL = new Set(['application/pgp-signature', 'application/pkcs7-signature', 'application/x-pkcs7-signature',
+  'application/pgp-encrypted', 'message/delivery-status', 'message/disposition-notification']);
+
+// A part is an attachment when its disposition says so, or when it has a name
+// and is no body text. A part without a name that is neither text, a message,
+// a multipart nor a part of the mail programs is one too, so that none is lost
+// without a word; only an image that is not shown in the text either is left out.
+function isAttachment(media, disposition, naam, inline) {
+  if (disposition === 'attachment') return true;
+  if (naam) return media !== 'text/plain' && media !== 'text/html';
+  if (media.startsWith('text/') || media === 'message/rfc822' || media.startsWith('multipart/') || PROTOCOL.has(media)) return false;
+  return inline || !media.startsWith('image/');
+}
+
 function leaf(koppen, type, disposition, body) {
   const part = { koppen, tekst: '', html: '', bijlagen: [] };
   const data = deelInhoud(koppen, body);
   const naam = disposition.filename || type.name || '';
-  const attachment = disposition._ === 'attachment' || (naam !== '' && type._ !== 'text/plain' && type._ !== 'text/html');
-  if (attachment) {
-    part.bijlagen.push({ naam: naam || 'bijlage', type: type._, data, inline: disposition._ === 'inline' || !!koppen['content-id'] });
+  // Exchange gives real attachments a Content-ID too: their disposition decides.
+  const inline = disposition._ === 'inline' || (disposition._ !== 'attachment' && !!koppen['content-id']);
+  if (isAttachment(type._, disposition._, naam, inline)) {
+    part.bijlagen.push({ naam: naam || 'bijlage', type: type._, data, inline });
   } else if (type._ === 'message/rfc822') {
     part.bijlagen.push({ naam: FORWARDED, type: 'message/rfc822', data, inline: false });
   } else if (type._ === 'text/html') {

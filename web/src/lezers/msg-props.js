@@ -1,6 +1,6 @@
 // The property streams of an Outlook message: variable-length properties as
 // streams named by id and type, fixed-length ones as 16-byte records.
-import { decodeer } from './charset.js';
+import { decodeerCodepages } from './charset.js';
 import { BESCHADIGD } from './cfb.js';
 
 const PROPERTY_STREAM = /^__substg1\.0_([0-9a-f]{8})$/i;
@@ -41,9 +41,10 @@ function streamBytes(value) {
   return value;
 }
 
-export function str(p, id, cp) {
+// `codepages`: those that 8-bit strings may be in, by number, first choice first.
+export function str(p, id, codepages) {
   if (p[`${id}001F`]) return withoutNulls(UTF16.decode(streamBytes(p[`${id}001F`])));
-  if (p[`${id}001E`]) return withoutNulls(decodeer(streamBytes(p[`${id}001E`]), cp));
+  if (p[`${id}001E`]) return withoutNulls(decodeerCodepages(streamBytes(p[`${id}001E`]), codepages));
   return '';
 }
 

@@ -1,8 +1,9 @@
 // An Outlook message (.msg) as a parsed mail message: its properties,
 // recipients and attachments, embedded messages to a fixed depth.
-import { codepage, decodeer } from './charset.js';
+import { codepage, decodeerCodepages } from './charset.js';
 import { BESCHADIGD, leesCfb } from './cfb.js';
 import { htmlNaarTekst } from './html-tekst.js';
+import { localeCodepage } from './locale-codepage.js';
 import { binair, datumVan, laagWoord, propSleutel, str, vasteProps } from './msg-props.js';
 import { rtfNaarTekst } from './rtf-tekst.js';
 import { rtfUitpakken } from './rtf.js';
@@ -69,44 +70,51 @@ function attachment(cfb, item, cp, diepte) {
   return data ? { naam, type, data, inline: isInline(type, p, vast, cp) } : null;
 }
 
-// `cp` decodes the 8-bit strings, `internet` the HTML body's bytes; the RTF
-// names its own code page, `cp` standing in when it does not.
-function body(p, cp, internet) {
-  const plain = str(p, '1000', cp);
+// `cp.strings` decodes the 8-bit strings, `cp.html` the HTML body's bytes; the
+// RTF names its own code page, `cp.rtf` standing in when it does not.
+function body(p, cp) {
+  const plain = str(p, '1000', cp.strings);
   if (plain) return { tekst: plain, rtf: false };
   const htmlBytes = binair(p, '1013');
-  const html = htmlBytes ? decodeer(htmlBytes, internet) : str(p, '1013', cp);
+  const html = htmlBytes ? decodeerCodepages(htmlBytes, cp.html) : str(p, '1013', cp.strings);
   const fromHtml = html ? htmlNaarTekst(html) : '';
   if (fromHtml) return { tekst: fromHtml, rtf: false };
   const rtf = binair(p, '1009');
   if (!rtf) return { tekst: '', rtf: false };
   try {
-    const tekst = rtfNaarTekst(rtfUitpakken(rtf), cp);
+    const tekst = rtfNaarTekst(rtfUitpakken(rtf), cp.rtf);
     return { tekst, rtf: tekst !== '' };
   } catch {
     return { tekst: '', rtf: false };
   }
 }
 
-function leesMsgMap(cfb, map, diepte) {
-  const { p, vast, recipients, attachments } = props(cfb, map, diepte > 0 ? HEADER.embedded : HEADER.top, true);
-  // The message code page is the one its 8-bit strings are stored in; the
-  // internet code page is the one it was sent in. A code page of 0 is none.
+// The message code page is the one its 8-bit strings are stored in, the
+// internet code page the one it was sent in, which its HTML body keeps; where
+// the bytes are no text in the first, they are in the other; where neither is
+// given (0), the locale's code page tells.
+function codepages(vast) {
   const message = laagWoord(vast['3FFD']);
   const sent = laagWoord(vast['3FDE']);
-  const cp = codepage(message || sent);
-  const ontvangers = recipients.map((item) => recipient(cfb, item, cp));
-  const { tekst, rtf } = body(p, cp, codepage(sent || message));
-  const naam = str(p, '0C1A', cp) || str(p, '0042', cp);
-  const adres = str(p, '5D01', cp) || hasAt(str(p, '0C1F', cp));
+  const locale = localeCodepage(laagWoord(vast['3FF1']));
+  return { strings: [message, sent, locale], html: [sent, message, locale], rtf: codepage(message || sent || locale) };
+}
+
+function leesMsgMap(cfb, map, diepte) {
+  const { p, vast, recipients, attachments } = props(cfb, map, diepte > 0 ? HEADER.embedded : HEADER.top, true);
+  const cp = codepages(vast);
+  const ontvangers = recipients.map((item) => recipient(cfb, item, cp.strings));
+  const { tekst, rtf } = body(p, cp);
+  const naam = str(p, '0C1A', cp.strings) || str(p, '0042', cp.strings);
+  const adres = str(p, '5D01', cp.strings) || hasAt(str(p, '0C1F', cp.strings));
   return {
     van: naam || adres ? [{ naam, adres }] : [],
     aan: ontvangers.filter((r) => r.soort === TO),
     cc: ontvangers.filter((r) => r.soort === CC),
-    onderwerp: str(p, '0037', cp),
+    onderwerp: str(p, '0037', cp.strings),
     datum: datumVan(vast, '0039') || datumVan(vast, '0E06'),
     tekst: tekst.replace(/\r\n?/g, '\n'),
-    bijlagen: attachments.map((item) => attachment(cfb, item, cp, diepte)).filter(Boolean),
+    bijlagen: attachments.map((item) => attachment(cfb, item, cp.strings, diepte)).filter(Boolean),
     rtfGebruikt: rtf,
     rtfZonderTekst: tekst === '' && binair(p, '1009') !== null,
   };

@@ -4,15 +4,13 @@
 // dispatch, which the file reader hands over.
 import { L } from '../globals.js';
 import { append } from './append.js';
+import { bijlageSoort } from './bijlage-soort.js';
 import { tekstBlokken } from './tekst.js';
 
-const BIJLAGE_EXT = new Set(['pdf', 'docx', 'xlsx', 'xlsm', 'xls', 'ods', 'csv', 'txt', 'md', 'eml', 'msg',
-  'jpg', 'jpeg', 'png', 'bmp', 'webp', 'gif', 'tif', 'tiff']);
-// Logos and signature images shown in the text are skipped below this size.
+const IMAGE_EXT = new Set(['jpg', 'jpeg', 'png', 'bmp', 'webp', 'gif', 'tif', 'tiff']);
+const BIJLAGE_EXT = new Set(['pdf', 'docx', 'xlsx', 'xlsm', 'xls', 'ods', 'csv', 'txt', 'md', 'eml', 'msg', ...IMAGE_EXT]);
+// Logos and signature images shown in the text are passed over below this size.
 const INLINE_SKIP_BELOW = 30000;
-// An attachment whose name has no extension is read as its media type says.
-const TYPE_EXT = { 'message/rfc822': 'eml', 'text/plain': 'txt' };
-const HAS_EXTENSION = /\.[a-z0-9]{1,5}$/i;
 // Files attached to mails at this level or deeper are not read.
 const DEEPEST_READ = 3;
 const SWAP = /^[^,]+,\s*[^,]+$/;
@@ -82,14 +80,17 @@ function headerLines(mail, bekend) {
   return lines.filter(([, value]) => value).map(([label, value]) => ({ t: 'p', text: label + value, line: true }));
 }
 
-const extension = (naam) => naam.slice(naam.lastIndexOf('.') + 1).toLowerCase();
+// A small image shown inside the mail text: a logo, a signature. Anything
+// else shown there, a PDF say, is read like an attachment.
+function passedOver(bijlage, ext) {
+  const image = (bijlage.type || '').toLowerCase().startsWith('image/') || IMAGE_EXT.has(ext);
+  return bijlage.inline && image && (!bijlage.data || bijlage.data.length < INLINE_SKIP_BELOW);
+}
 
 // One attachment into `result`; true when it was read.
 async function readAttachment(bijlage, diepte, result, leesBijlage) {
-  const byType = !HAS_EXTENSION.test(bijlage.naam) && TYPE_EXT[(bijlage.type || '').toLowerCase()];
-  const ext = byType || extension(bijlage.naam);
-  const bestandsnaam = byType ? `${bijlage.naam}.${byType}` : bijlage.naam;
-  if (bijlage.inline && (!bijlage.data || bijlage.data.length < INLINE_SKIP_BELOW)) return false;
+  const { ext, bestandsnaam } = await bijlageSoort(bijlage);
+  if (passedOver(bijlage, ext)) return false;
   result.blocks.push({ t: 'h', level: 3, text: `Bijlage: ${bijlage.naam}` });
   let read;
   try {
