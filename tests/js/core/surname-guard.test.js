@@ -106,3 +106,16 @@ test('in a long text each surname before a firm word is judged where it stands, 
   const { uit } = vervang(stukken.join(''), list);
   assert.equal(uit, stukken.join('').replaceAll("Van 't Hek", '[PERSOON_1]'));
 });
+
+test('only a placeholder before a surname holds it back, not a chat time in brackets', () => {
+  const list = personen('Bram de Graaf', 'Jolijn');
+  const cases = [
+    ['[10:04] de Graaf: ik bel de bank.', '[10:04] [PERSOON_1]: ik bel de bank.'],
+    ['(10:04) de Graaf: ik bel de bank.', '(10:04) [PERSOON_1]: ik bel de bank.'],
+    ['[notitie] de Graaf belt terug.', '[notitie] [PERSOON_1] belt terug.'],
+    // A placeholder, also with its birth year, still does.
+    ['[PERSOON_2] de Graaf belde.', '[PERSOON_2] de Graaf belde.'],
+    ['[GEBDATUM_1 (1958)] de Graaf belde.', '[GEBDATUM_1 (1958)] de Graaf belde.'],
+  ];
+  for (const [text, expected] of cases) assert.equal(vervang(text, list).uit, expected, text);
+});
