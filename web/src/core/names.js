@@ -109,6 +109,16 @@ const HOOFD_PARTIKELS = new Set(['De', 'Van', 'Het']);
 // After "T.a.v." capitals may well be a heading ("T.A.V. DE VOORZITTER").
 const TER_ATTENTIE = /^[Tt]\.[Aa]\.[Vv]/;
 const KLINKER = /[AEIOUYÀ-ÆÈ-ÏÒ-ÖØ-ÜÝ]/u;
+// The verbs that open a question or a clause before its subject ("Kan
+// Sophie van der Linden ...?", "Heeft Maria de Vries ...?"). "Wil" is also a
+// first name, so a verb counts only before another capitalised word.
+const VRAAGWERKWOORDEN = new Set([
+  'Kan', 'Kunnen', 'Kon', 'Konden', 'Mag', 'Mogen', 'Moet', 'Moeten', 'Moest', 'Wil', 'Willen', 'Wilde', 'Heeft', 'Hebben',
+  'Had', 'Hadden', 'Is', 'Zijn', 'Was', 'Waren', 'Zal', 'Zullen', 'Zou', 'Zouden', 'Wordt', 'Worden', 'Werd', 'Werden',
+  'Krijgt', 'Krijgen', 'Kreeg', 'Betaalt', 'Betalen', 'Betaalde', 'Hoeft', 'Hoeven', 'Gaat', 'Gaan', 'Komt', 'Komen', 'Blijft',
+  'Ontvangt', 'Ontvangen', 'Erft', 'Schenkt', 'Verkoopt', 'Koopt', 'Woont', 'Werkt', 'Tekent', 'Huurt', 'Verhuurt', 'Heet',
+]);
+const RE_HOOFDLETTER = /^\p{Lu}/u;
 
 const groupStart = (m, group) => m.indices[group][0];
 
@@ -127,9 +137,15 @@ function naamHit(hits, start, value, rol) {
 // `aangekondigd`: the text announces the name (label, honorific, enumeration,
 // closing formula, greeting), so it may end like a street.
 function persoonHit(hits, start, value, { rol, aangekondigd = false } = {}) {
-  const trimmed = stopwoordVooraan(value);
+  const trimmed = zonderVraagwerkwoord(stopwoordVooraan(value));
   const name = zonderStraatWoord(trimmed);
   if (naamOk(name, aangekondigd)) naamHit(hits, start + value.length - trimmed.length, name, rol);
+}
+
+// A name without the verb of a question before it.
+function zonderVraagwerkwoord(name) {
+  const w = name.split(' ');
+  return w.length > 2 && VRAAGWERKWOORDEN.has(w[0]) && RE_HOOFDLETTER.test(w[1]) ? w.slice(1).join(' ') : name;
 }
 
 // A name never runs on into a street name ("de heer Ter Laan Kerkstraat"):
@@ -336,7 +352,7 @@ export function personenZonderLabel(text) {
     if (voorletterNaamOk(m)) persoonHit(hits, m.index, m[0]);
   }
   for (const m of text.matchAll(RE_TUSSENVOEGSEL)) {
-    const name = stopwoordVooraan(m[1]);
+    const name = zonderVraagwerkwoord(stopwoordVooraan(m[1]));
     if (tussenvoegselNaamOk(name)) persoonHit(hits, m.index + m[1].length - name.length, name);
   }
   for (const m of text.matchAll(RE_ONDERTEKENING)) {

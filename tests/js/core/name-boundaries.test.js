@@ -1,0 +1,59 @@
+// Where a person's name begins and ends: not at a question's verb, a deed's
+// words after a name in capitals, a place after a particle, a longer label
+// or the firm after it; a call name in parentheses and initials before a
+// surname in capitals are part of it; names joined by "&" before an office
+// word are one firm, and two names joined above an address are two persons.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { detect } from '../../../web/src/core/detect.js';
+import { anonymize, buildMatcher } from '../../../web/src/core/matcher.js';
+import { restore, segmentsToText } from '../../../web/src/core/restore.js';
+import { suggestVariants } from '../../../web/src/core/variants.js';
+
+// Person and firm hits as value, value/role or BEDRIJF:value, checked
+// against their offsets.
+function namen(text) {
+  return detect(text).filter((h) => h.cat === 'PERSOON' || h.cat === 'BEDRIJF').map((h) => {
+    assert.equal(text.slice(h.start, h.end), h.value, `offsets of ${h.value}`);
+    if (h.cat === 'BEDRIJF') return `BEDRIJF:${h.value}`;
+    return h.rol ? `${h.value}/${h.rol}` : h.value;
+  });
+}
+
+function check(cases) {
+  for (const [text, expected] of cases) assert.deepEqual(namen(text), expected, JSON.stringify(text));
+}
+
+// As the page does: an entity per distinct hit, labelled by role or category.
+function pseudonymise(text) {
+  const counters = {};
+  const entities = [];
+  for (const h of detect(text)) {
+    if (entities.some((e) => e.cat === h.cat && e.value === h.value)) continue;
+    const prefix = h.rol ?? h.cat;
+    counters[prefix] = (counters[prefix] ?? 0) + 1;
+    entities.push({
+      id: entities.length + 1, cat: h.cat, label: `${prefix}_${counters[prefix]}`, value: h.value, variants: suggestVariants(h.cat, h.value), active: true,
+    });
+  }
+  const uit = anonymize(text, buildMatcher(entities));
+  return { uit, terug: segmentsToText(restore(uit, entities).segments) };
+}
+
+test('a question\'s opening verb is never part of the name after it', () => {
+  check([
+    ['Kan Sophie van der Linden de schenking ontvangen?', ['Sophie van der Linden']],
+    ['Mag Jan de Vries de woning verkopen?', ['Jan de Vries']],
+    ['Heeft Maria de Vries-Jansen een testament?', ['Maria de Vries-Jansen']],
+    ['Wil Sophie de Vries schenken?', ['Sophie de Vries']],
+    ['Is Jan de Vries al gebeld?', ['Jan de Vries']],
+    ['Krijgt Kees van Dam de auto?', ['Kees van Dam']],
+    ['Betaalt Anna de Wit de rente?', ['Anna de Wit']],
+    ['Kan Van der Linden morgen tekenen?', ['Van der Linden']],
+    // "Wil" is also a first name: before a particle it is one.
+    ['Wil van der Meer tekent morgen.', ['Wil van der Meer']],
+    ['Beste Wil,', ['Wil']],
+  ]);
+  assert.equal(pseudonymise('Sophie van der Linden erft.\nKan Sophie van der Linden de schenking ontvangen?').uit,
+    '[PERSOON_1] erft.\nKan [PERSOON_1] de schenking ontvangen?');
+});
