@@ -57,3 +57,38 @@ test('a question\'s opening verb is never part of the name after it', () => {
   assert.equal(pseudonymise('Sophie van der Linden erft.\nKan Sophie van der Linden de schenking ontvangen?').uit,
     '[PERSOON_1] erft.\nKan [PERSOON_1] de schenking ontvangen?');
 });
+
+test('a name in capitals ends before a word that is no name word', () => {
+  check([
+    ['DHR. JAN JANSEN WONENDE TE GENT', ['JAN JANSEN']],
+    ['DE HEER JAN JANSEN GEBOREN TE GENT', ['JAN JANSEN']],
+    ['MEVROUW ANNA PEETERS, ONGEHUWD, WONENDE TE BRUGGE', ['ANNA PEETERS']],
+    ['DHR. JAN JANSEN TE GENT', ['JAN JANSEN']],
+    // After a first name or initials TE is the surname's particle.
+    ['DE HEER JAN TE VELDE', ['JAN TE VELDE']],
+    ['DHR. J. TE VELDE', ['J. TE VELDE']],
+    ['DE HEER JAN VAN DER BERG', ['JAN VAN DER BERG']],
+    ['DHR. P. TER HORST', ['P. TER HORST']],
+  ]);
+  const akte = 'DHR. JAN JANSEN WONENDE TE GENT\nDe vennootschap is gevestigd te Gent. Jan Jansen tekent.';
+  const { uit, terug } = pseudonymise(akte);
+  assert.equal(uit, 'DHR. [PERSOON_1] WONENDE TE [PLAATS_1]\nDe vennootschap is gevestigd te [PLAATS_1]. [PERSOON_1] tekent.');
+  // Each placeholder comes back as its entity's value.
+  assert.equal(terug, 'DHR. JAN JANSEN WONENDE TE Gent\nDe vennootschap is gevestigd te Gent. JAN JANSEN tekent.');
+});
+
+test('a particle and a place after a name are no part of it', () => {
+  check([
+    ['de heer Jan Jansen te Gent', ['Jan Jansen']],
+    ['Koper: Kees Bakker in Utrecht', ['Kees Bakker']],
+    ['de heer Jansen op Curaçao', ['Jansen']],
+    // After a first name or initials the particle opens the surname.
+    ['de heer Jan te Velde', ['Jan te Velde']],
+    ['Mr. A.B. te Velde', ['A.B. te Velde']],
+    ["mevrouw Anna in 't Veld", ["Anna in 't Veld"]],
+    ['mevrouw Anna op den Kamp', ['Anna op den Kamp']],
+  ]);
+  for (const h of detect('Koper: Kees Bakker in Utrecht, de heer Jan Jansen te Gent')) {
+    if (h.cat === 'PERSOON') assert.ok(suggestVariants('PERSOON', h.value).every((f) => !/^(?:te|in|op) /i.test(f)), h.value);
+  }
+});

@@ -13,6 +13,7 @@ import {
   GEEN_AANSPREEKNAAM, INITIALEN, IN_HOOFDLETTERS, KANTOORWOORD, RECHTSVORM, WERKWOORD_MEERVOUD, ZELFSTANDIG_NAAMWOORD,
   hoofdletterVarianten, isStraat, laatsteWoord, naamOk, rolVan, stopwoordVooraan, titel, words,
 } from './words.js';
+import { VOORNAMEN } from './voornamen.js';
 
 const MAX_VERVOLG = 6;
 const VERVOLG_WINDOW = 200;
@@ -119,6 +120,15 @@ const VRAAGWERKWOORDEN = new Set([
   'Ontvangt', 'Ontvangen', 'Erft', 'Schenkt', 'Verkoopt', 'Koopt', 'Woont', 'Werkt', 'Tekent', 'Huurt', 'Verhuurt', 'Heet',
 ]);
 const RE_HOOFDLETTER = /^\p{Lu}/u;
+// The words of a deed that follow a name in capitals and are no part of it
+// ("JAN JANSEN WONENDE TE GENT"), as written by `titel`.
+const GEEN_NAAMWOORD = new Set([
+  'Wonende', 'Wonend', 'Woonachtig', 'Geboren', 'Gevestigd', 'Overleden', 'Gehuwd', 'Ongehuwd', 'Gescheiden', 'Samenwonend',
+  'Samenwonende', 'Weduwe', 'Weduwnaar', 'Echtgenote', 'Echtgenoot', 'Handelend', 'Handelende', 'Verschenen', 'Verklaart',
+  'Verklaren', 'Vertegenwoordigd', 'Ingeschreven', 'Eigenaar', 'Eigenares',
+]);
+// The particles that also open a place ("te Gent", "in Utrecht", "op Curaçao").
+const PLAATS_PARTIKELS = new Set(['te', 'in', 'op']);
 
 const groupStart = (m, group) => m.indices[group][0];
 
@@ -138,7 +148,7 @@ function naamHit(hits, start, value, rol) {
 // closing formula, greeting), so it may end like a street.
 function persoonHit(hits, start, value, { rol, aangekondigd = false } = {}) {
   const trimmed = zonderVraagwerkwoord(stopwoordVooraan(value));
-  const name = zonderStraatWoord(trimmed);
+  const name = zonderPlaats(zonderStraatWoord(trimmed));
   if (naamOk(name, aangekondigd)) naamHit(hits, start + value.length - trimmed.length, name, rol);
 }
 
@@ -155,6 +165,13 @@ function zonderStraatWoord(name) {
   const w = name.split(' ');
   const cut = w.length > 1 && STRAAT_ZONDER_NAAM.test(w[w.length - 1]) && !TUSSENVOEGSELS.has(w[w.length - 2].toLowerCase());
   return cut ? w.slice(0, -1).join(' ') : name;
+}
+
+// A name without the particle and place after it ("Jan Jansen te Gent").
+function zonderPlaats(name) {
+  const w = name.split(' ');
+  const at = plaatsNaNaam(w);
+  return at < 0 ? name : w.slice(0, at).join(' ');
 }
 
 // After a notary's or lawyer's title, "te" and what follows is the seat
@@ -256,12 +273,26 @@ function gemengdeNaam(name) {
   return klinker && capitalsNameOk(achternaam.join(' '), true) && naamOk(value, true) ? value : '';
 }
 
+// Where a name ends before a particle and a place: "te", "in" or "op" and
+// a word that is no particle, after a surname ("Jan Jansen te Gent", "JAN
+// JANSEN TE GENT"); after initials or a first name the particle opens the
+// surname ("Jan te Velde", "J. TE VELDE", "Anna in 't Veld"). -1 where none.
+function plaatsNaNaam(w) {
+  return w.findIndex((x, i) => i > 0 && i < w.length - 1 && PLAATS_PARTIKELS.has(x.toLowerCase())
+    && RE_HOOFDLETTER.test(w[i + 1]) && !TUSSENVOEGSELS.has(w[i + 1].toLowerCase())
+    && !INITIALEN.test(w[i - 1]) && !VOORNAMEN.has(titel(w[i - 1])));
+}
+
 // A run in capitals may go on past the name ("JAN JANSEN WONENDE TE
-// AMSTERDAM VERKLAART HET VOLGENDE"): the longest run of its first words that
-// reads as a name, so that every given name is kept and the text after it is
-// not. Cut short, one word is no name ("DE HEER JAN VAN").
+// AMSTERDAM VERKLAART HET VOLGENDE"): up to a word that is no name word, the
+// longest run of its first words that reads as a name, so that every given
+// name is kept and the text after it is not. Cut short, one word is no name
+// ("DE HEER JAN VAN").
 function capitalsNameVooraan(run, partikelVooraan) {
-  const w = run.split(/[ \u00A0]/);
+  const alle = run.split(/[ \u00A0]/);
+  const plaats = plaatsNaNaam(alle);
+  const eind = alle.findIndex((x, i) => GEEN_NAAMWOORD.has(titel(x)) || i === plaats);
+  const w = eind < 0 ? alle : alle.slice(0, eind);
   for (let n = w.length; n > 0 && (n > 1 || w.length === 1); n--) {
     const name = run.slice(0, w.slice(0, n).join(' ').length);
     if (capitalsNameOk(name, partikelVooraan)) return name;
