@@ -92,3 +92,20 @@ test('a particle and a place after a name are no part of it', () => {
     if (h.cat === 'PERSOON') assert.ok(suggestVariants('PERSOON', h.value).every((f) => !/^(?:te|in|op) /i.test(f)), h.value);
   }
 });
+
+test('a label is a label only as a whole, and a place after a title is the seat, not a name', () => {
+  check([
+    ['Taal van de naam: Nederlands', []],
+    ['Type van de naam: Maatschappelijke naam', []],
+    ['Naam: Jan Jansen', ['Jan Jansen']],
+    ['Naam van de klant: Jan Jansen', ['Jan Jansen/CLIENT']],
+    ['Voor- en achternaam: Jan Jansen', ['Jan Jansen']],
+    ['Naam en voornaam: JANSSENS Jan', ['JANSSENS Jan']],
+    ['De notaris in Leeuwarden (Wiersma)', ['Wiersma']],
+    ['notaris te Gent', []],
+    ['notaris Wiersma', ['Wiersma']],
+    ["notaris Jan in 't Veld", ["Jan in 't Veld"]],
+    ["mevrouw in 't Veld", ["in 't Veld"]],
+  ]);
+  assert.equal(pseudonymise('Taal van de naam: Nederlands\nDe akte is in het Nederlands.').uit, 'Taal van de naam: Nederlands\nDe akte is in het Nederlands.');
+});

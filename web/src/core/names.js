@@ -101,7 +101,16 @@ const isVeldLabel = (cel) => ALLEEN_LABEL.test(cel) || VELDKOPPEN.has(titel(cel)
 const kanWaardeZijn = (cel) => !isVeldLabel(cel) || (ALLEEN_LABEL.test(cel) && !VELDKOPPEN.has(titel(cel)));
 // A title before a notary's or lawyer's name: "te" after it starts the seat.
 const ZETEL_TITEL = /(?:notaris|meester|mr\.)[ \t]+$/i;
-const ZETEL_TE = /^te\s|(?<=\S\s+\S+)\s+te\s/;
+const ZETEL_TE = /^te\s|^in\s(?=\p{Lu})|(?<=\S\s+\S+)\s+te\s/u;
+// The name in parentheses after a title and its seat ("De notaris in
+// Leeuwarden (Wiersma)").
+const RE_NAAM_NA_ZETEL = new RegExp(String.raw`[ \t]*\((` + NAAM + String.raw`)\)`, 'duy');
+// A label word after a preposition or article ends a longer label ("Taal
+// van de naam:"), unless that label opens with a label of its own ("Naam van
+// de klant:"). Only the cell's text just before the label is looked at.
+const LANGER_LABEL = /(?<![\p{L}])(?:van|de|het|der|des|den|een|in|op|voor|per|bij|met)[ \u00A0]+$/iu;
+const LABEL_VOORAAN = new RegExp(String.raw`^[ \u00A0]*` + VELD_LABEL + String.raw`(?![\p{L}])`, 'u');
+const MAX_LABEL = 80;
 const STRAAT_ZONDER_NAAM = /\p{L}(?:straat|straatweg|plein|gracht|steeg|singel|plantsoen|dreef|allee)$/iu;
 const RE_INSTELLING_SLOT = /(?:dienst|ing|heid|schap|teit|tie|limieten|zaken)$/;
 // In capitals these particles stand inside a name, never at its edges,
@@ -181,6 +190,13 @@ function zonderPlaats(name) {
 function zonderZetel(ervoor, name) {
   const te = ZETEL_TITEL.test(ervoor) ? name.search(ZETEL_TE) : -1;
   return te < 0 ? name : name.slice(0, te);
+}
+
+// Whether the label at `at` is the last word of a longer label on its line.
+function inLangerLabel(text, at) {
+  const ervoor = text.slice(Math.max(0, at - MAX_LABEL), at);
+  const cel = ervoor.slice(Math.max(ervoor.lastIndexOf('\n'), ervoor.lastIndexOf('\t')) + 1);
+  return LANGER_LABEL.test(cel) && !LABEL_VOORAAN.test(cel);
 }
 
 function vervolgNamen(hits, text, pos, rol) {
@@ -334,6 +350,7 @@ function gewoneNaamVooraan(name) {
 export function personenMetLabel(text) {
   const hits = hoofdletterNamen(text);
   for (const m of text.matchAll(RE_VELD)) {
+    if (inLangerLabel(text, m.index)) continue;
     const rol = rolVan(m[1]);
     if (!m[2]) {
       if (LIJST_LABEL.test(m[1])) lijstNamen(hits, text, m.index + m[0].length, rol);
@@ -348,7 +365,13 @@ export function personenMetLabel(text) {
   }
   for (const m of text.matchAll(RE_AANHEF)) {
     const start = groupStart(m, 1);
-    aangekondigdeNaam(hits, start, m[1], undefined, text.slice(m.index, start));
+    const ervoor = text.slice(m.index, start);
+    aangekondigdeNaam(hits, start, m[1], undefined, ervoor);
+    if (zonderZetel(ervoor, m[1]) === '') {
+      RE_NAAM_NA_ZETEL.lastIndex = m.index + m[0].length;
+      const naam = RE_NAAM_NA_ZETEL.exec(text);
+      if (naam) persoonHit(hits, naam.indices[1][0], naam[1], { aangekondigd: true });
+    }
     vervolgNamen(hits, text, m.index + m[0].length);
   }
   return hits;
