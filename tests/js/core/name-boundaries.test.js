@@ -109,3 +109,23 @@ test('a label is a label only as a whole, and a place after a title is the seat,
   ]);
   assert.equal(pseudonymise('Taal van de naam: Nederlands\nDe akte is in het Nederlands.').uit, 'Taal van de naam: Nederlands\nDe akte is in het Nederlands.');
 });
+
+test('a call name in parentheses belongs to the name, and initials before capitals after a person label make a person', () => {
+  check([
+    ['Cliënt: Johannes (Hans) Peeters', ['Johannes (Hans) Peeters/CLIENT']],
+    ['Mevrouw Johanna (Joke) Smits', ['Johanna (Joke) Smits']],
+    ['de heer P.J. (Piet) Visser', ['P.J. (Piet) Visser']],
+    ['Beste Johannes (Hans),', []],
+    ['Naam: S. YILDIZ', ['S. YILDIZ']],
+    ['Cliënt: J.P. DE BOER', ['J.P. DE BOER/CLIENT']],
+    ['Erflater: A. VAN DEN BROECK, wonende te Gent', ['A. VAN DEN BROECK/ERFLATER']],
+    ['Cliënt: J.P. DE BOER WONENDE TE GENT', ['J.P. DE BOER/CLIENT']],
+    // Capitals without initials may be a firm; initials that spell a legal form are none.
+    ['Klant: ABN AMRO', []],
+    ['Klant: B.V. HOLDING', []],
+  ]);
+  assert.ok(suggestVariants('PERSOON', 'Johannes (Hans) Peeters').includes('Hans Peeters'));
+  const { uit, terug } = pseudonymise('Cliënt: Johannes (Hans) Peeters\nHans Peeters belt morgen.');
+  assert.equal(uit, 'Cliënt: [CLIENT_1]\n[CLIENT_1] belt morgen.');
+  assert.equal(terug, 'Cliënt: Johannes (Hans) Peeters\nJohannes (Hans) Peeters belt morgen.');
+});

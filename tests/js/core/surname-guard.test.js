@@ -72,7 +72,7 @@ test('written surname first in capitals, another first name after a surname alon
 
 test('the person\'s own first names, in every written form, are no other person\'s', () => {
   const cases = [
-    ['W.J. (Willem) Brouwer', 'Mag Willem Brouwer de rente aftrekken?', 'Mag Willem [PERSOON_1] de rente aftrekken?'],
+    ['W.J. (Willem) Brouwer', 'Mag Willem Brouwer de rente aftrekken?', 'Mag [PERSOON_1] de rente aftrekken?'],
     ['Karel Jan Dekker', 'Jan Dekker belde.', 'Jan [PERSOON_1] belde.'],
     ['KAREL DEKKER', 'Karel Dekker en Sanne Dekker', '[PERSOON_1] en Sanne Dekker'],
     ['DE SMET Els', 'Els DE SMET, Els De Smet en Jan De Smet', '[PERSOON_1], [PERSOON_1] en Jan De Smet'],

@@ -36,19 +36,27 @@ const VOORNAMEN_NA = '(?:' + SP + WOORD + '){1,' + MAX_VOORNAMEN + String.raw`}(
 const GEMENGD = '(?:' + HOOFD_ACHTERNAAM + VOORNAMEN_NA + '|(?:' + WOORD + SP + '){1,' + MAX_VOORNAMEN + '}' + HOOFD_ACHTERNAAM
   + String.raw`(?![\p{L}:]))`;
 
+// A name in capitals, its first names and particles included, as an
+// honorific or initials announce it ("DE HEER JAN VAN DAM", "J.P. DE BOER").
+const HOOFD_NAAM = '(?:' + HOOFD_WOORD + SP + '){0,' + MAX_VOORNAMEN + "}(?:(?:VAN|DE|DER|DEN|TER|TEN|HET|'T|VON|van|de|der|den|ter|ten)"
+  + SP + '){0,3}' + HOOFD_WOORD + String.raw`(?![\p{L}.])`;
+const VOORLETTERS_HOOFD = String.raw`(?:\p{Lu}\.` + SP + '?){1,5}' + HOOFD_NAAM;
+
 // The d flag gives the offsets of the name groups. A label that ends its
-// line opens a list of names (group 2 stays empty).
-const RE_VELD = new RegExp(VELD_LABEL + '(?:' + VELD_SCHEIDING + '(' + GEMENGD + '|' + NAAM + String.raw`)|[ \t\u00A0]*:[ \t\u00A0]*\r?\n)`, 'dgu');
+// line opens a list of names (groups 2 and 3 stay empty). After a person's
+// label capitals with initials are a name (group 3); without, they may be a
+// firm ("Klant: ABN AMRO").
+const RE_VELD = new RegExp(VELD_LABEL + '(?:' + VELD_SCHEIDING + '(?:(' + GEMENGD + '|' + NAAM + ')|(' + VOORLETTERS_HOOFD
+  + String.raw`))|[ \t\u00A0]*:[ \t\u00A0]*\r?\n)`, 'dgu');
 const RE_AANHEF = new RegExp(AANHEF + '(' + GEMENGD + '|' + NAAM + ')', 'dgu');
-const RE_VERVOLG = new RegExp('^(?:[ \\t]*,[ \\t]*|[ \\t]+en[ \\t]+|[ \\t]*&[ \\t]*)(?:' + AANHEF + ')?(' + GEMENGD + '|' + NAAM + ')', 'du');
+const RE_VERVOLG = new RegExp('^(?:[ \\t]*,[ \\t]*|[ \\t]+en[ \\t]+|[ \\t]*&[ \\t]*)(?:' + AANHEF + ')?(?:(' + GEMENGD + '|' + NAAM
+  + ')|(' + VOORLETTERS_HOOFD + '))', 'du');
 const RE_NAAM_VOORAAN = new RegExp(NAAM, 'uy');
 // A name in capitals after an honorific, with the first names after it
 // that Belgian documents write in plain case ("DE HEER PEETERS Marc").
 const RE_AANHEF_HOOFD = new RegExp(
   String.raw`(?<![\p{L}])(?:DE` + SP + String.raw`HEER|HEER|MEVROUW|DHR\.?|MEVR\.?|MW\.?|MR\.|DRS\.|IR\.|ING\.|DR\.|T\.A\.V\.?|FAM(?:ILIE)?\.?|[Dd]e heer|[Dd]hr\.?|[Mm]evr\.?|[Mm]evrouw|[Mm]w\.?|[Tt]\.a\.v\.?)[ \t]+`
-    + String.raw`((?:\p{Lu}\.` + SP + '?){0,5}(?:' + HOOFD_WOORD + SP
-    + '){0,' + MAX_VOORNAMEN + "}(?:(?:VAN|DE|DER|DEN|TER|TEN|HET|'T|VON|van|de|der|den|ter|ten)" + SP
-    + '){0,3}' + HOOFD_WOORD + String.raw`)(?![\p{L}.])(` + VOORNAMEN_NA + ')?',
+    + String.raw`((?:\p{Lu}\.` + SP + '?){0,5}' + HOOFD_NAAM + ')(' + VOORNAMEN_NA + ')?',
   'dgu',
 );
 // A call name in parentheses may follow the initials ("P.J. (Piet) Visser").
@@ -203,7 +211,8 @@ function vervolgNamen(hits, text, pos, rol) {
   for (let n = 0; n < MAX_VERVOLG; n++) {
     const m = RE_VERVOLG.exec(text.slice(pos, pos + VERVOLG_WINDOW));
     if (!m) return;
-    aangekondigdeNaam(hits, pos + groupStart(m, 1), m[1], rol, m[0].slice(0, groupStart(m, 1)));
+    if (m[2]) hoofdNaNaVoorletters(hits, pos + groupStart(m, 2), m[2], rol);
+    else aangekondigdeNaam(hits, pos + groupStart(m, 1), m[1], rol, m[0].slice(0, groupStart(m, 1)));
     pos += m[0].length;
   }
 }
@@ -341,6 +350,15 @@ function aangekondigdeNaam(hits, start, name, rol, ervoor = '') {
   if (gewoon) persoonHit(hits, start, zonderZetel(ervoor, gewoon), { rol, aangekondigd: true });
 }
 
+// A name in capitals after its initials, up to the words after it; none
+// where the initials spell an abbreviation ("B.V. HOLDING").
+function hoofdNaNaVoorletters(hits, start, run, rol) {
+  const initialen = /^(?:\p{Lu}\.[ \u00A0]?)+/u.exec(run)[0];
+  if (GEEN_VOORLETTERS.has(initialen.replace(/[^\p{Lu}]/gu, ''))) return;
+  const value = capitalsNameVooraan(run, true);
+  if (value) naamHit(hits, start, value, rol);
+}
+
 // The name in plain case that `name` begins with, if any.
 function gewoneNaamVooraan(name) {
   RE_NAAM_VOORAAN.lastIndex = 0;
@@ -352,12 +370,14 @@ export function personenMetLabel(text) {
   for (const m of text.matchAll(RE_VELD)) {
     if (inLangerLabel(text, m.index)) continue;
     const rol = rolVan(m[1]);
-    if (!m[2]) {
+    const name = m[2] ?? m[3];
+    if (!name) {
       if (LIJST_LABEL.test(m[1])) lijstNamen(hits, text, m.index + m[0].length, rol);
       continue;
     }
-    if (ALLEEN_LABEL.test(m[2]) || (!m[0].includes(':') && (isKopRij(text, m.index) || inWaardeCel(text, m.index)))) continue;
-    aangekondigdeNaam(hits, groupStart(m, 2), m[2], rol);
+    if (ALLEEN_LABEL.test(name) || (!m[0].includes(':') && (isKopRij(text, m.index) || inWaardeCel(text, m.index)))) continue;
+    if (m[3]) hoofdNaNaVoorletters(hits, groupStart(m, 3), m[3], rol);
+    else aangekondigdeNaam(hits, groupStart(m, 2), m[2], rol);
     vervolgNamen(hits, text, m.index + m[0].length, rol);
   }
   for (const m of text.matchAll(RE_VOORLETTERS_VELD)) {
