@@ -129,3 +129,16 @@ test('a call name in parentheses belongs to the name, and initials before capita
   assert.equal(uit, 'Cliënt: [CLIENT_1]\n[CLIENT_1] belt morgen.');
   assert.equal(terug, 'Cliënt: Johannes (Hans) Peeters\nJohannes (Hans) Peeters belt morgen.');
 });
+
+test('a particle before a full name starts that name, and a name does not swallow the firm after it', () => {
+  check([
+    ['Betaalverzoek Tikkie van Kevin de Wit', ['Kevin de Wit']],
+    ['de heer M. de Ruiter van Ruiter Administratie', ['M. de Ruiter']],
+    ['de heer de Ruiter van Ruiter Administratie', ['de Ruiter']],
+    // A surname before "van" keeps its name; a first name before a firm word opens it.
+    ['Jan de Vries van de Rabobank belde.', ['Jan de Vries']],
+    ['Sophie van der Linden de Vries', ['Sophie van der Linden']],
+    ['het huis van Jan de Vries', ['Jan de Vries']],
+    ['Jan van Dijk Advies', ['Jan van Dijk']],
+  ]);
+});

@@ -65,12 +65,19 @@ const RE_VOORLETTERS = new RegExp(
     + '){0,3}' + ACHTER + ')',
   'dgu',
 );
+const TV_NAAM = "(?:van|de|der|den|ten|ter|'t|" + TV_ELDERS + ')';
 const RE_TUSSENVOEGSEL = new RegExp(
   HOOFDLETTER_VOORAF + String.raw`(?<![\p{L}\p{N}])` + naKoppelteken(String.raw`\p{L}\p{N}`) + '((?:' + WOORD + SP
-    + "){1,2}(?:(?:van|de|der|den|ten|ter|'t|" + TV_ELDERS + ')' + SP + '|' + TV_GELIJMD + '){1,3}'
+    + '){1,2}(?:' + TV_NAAM + SP + '|' + TV_GELIJMD + '){1,3}'
     + WOORD + '(?:-' + WOORD + String.raw`)?)(?![\p{L}:])`,
   'dgu',
 );
+// Particles and a surname after a name with particles: the name's last
+// word, when a first name, opens a name of its own ("Tikkie van Kevin de Wit").
+const RE_EIGEN_ACHTERNAAM = new RegExp('(?:' + SP + TV_NAAM + '){1,3}' + SP + WOORD + '(?:-' + WOORD + String.raw`)?(?![\p{L}:])`, 'uy');
+// The word after a name, and the particle before it.
+const RE_WOORD_NA = new RegExp(SP + '(' + WOORD + String.raw`)(?![\p{L}\p{N}])`, 'uy');
+const PARTIKEL_ERVOOR = new RegExp(String.raw`(?<![\p{L}])` + TV_NAAM + SP + '$', 'u');
 // What must follow a name (the end of its line, the comma after a greeting)
 // is tested after the match, not in the pattern: a pattern that fails after
 // a name retries every split of a long hyphenated run, in quadratic time.
@@ -411,6 +418,27 @@ function voorletterNaamOk(m) {
   return !GEEN_VOORLETTERS.has(capitals) && !STOPWOORDEN.has(laatsteWoord(m[2]));
 }
 
+// The name that the last word of a name with particles opens, when that
+// word is a first name followed by particles and a surname of its own.
+function eigenNaamErna(text, name, end) {
+  const laatste = laatsteWoord(name);
+  if (!VOORNAMEN.has(laatste)) return null;
+  RE_EIGEN_ACHTERNAAM.lastIndex = end;
+  const rest = RE_EIGEN_ACHTERNAAM.exec(text);
+  return rest && { name: laatste + rest[0], start: end - laatste.length };
+}
+
+// Whether a name with particles is the surname of a name before it followed
+// by a firm: "de Ruiter van Ruiter Administratie" is de Ruiter of Ruiter
+// Administratie. A first name opens a name of its own ("van Jan de Vries
+// Advies").
+function firmaStaartVan(text, start, name, end) {
+  RE_WOORD_NA.lastIndex = end;
+  const erna = RE_WOORD_NA.exec(text);
+  if (!erna || !KANTOORWOORD.test(erna[1]) || VOORNAMEN.has(name.split(' ')[0])) return false;
+  return PARTIKEL_ERVOOR.test(text.slice(Math.max(0, start - 8), start));
+}
+
 function tussenvoegselNaamOk(name) {
   const w = name.split(' ');
   const first = w[0];
@@ -426,8 +454,14 @@ export function personenZonderLabel(text) {
     if (voorletterNaamOk(m)) persoonHit(hits, m.index, m[0]);
   }
   for (const m of text.matchAll(RE_TUSSENVOEGSEL)) {
+    const end = m.index + m[1].length;
+    const eigen = eigenNaamErna(text, m[1], end);
+    if (eigen) {
+      if (tussenvoegselNaamOk(eigen.name)) persoonHit(hits, eigen.start, eigen.name);
+      continue;
+    }
     const name = zonderVraagwerkwoord(stopwoordVooraan(m[1]));
-    if (tussenvoegselNaamOk(name)) persoonHit(hits, m.index + m[1].length - name.length, name);
+    if (tussenvoegselNaamOk(name) && !firmaStaartVan(text, end - name.length, name, end)) persoonHit(hits, end - name.length, name);
   }
   for (const m of text.matchAll(RE_ONDERTEKENING)) {
     if (!volgt(NA_ONDERTEKENING, text, m)) continue;
