@@ -142,3 +142,19 @@ test('a particle before a full name starts that name, and a name does not swallo
     ['Jan van Dijk Advies', ['Jan van Dijk']],
   ]);
 });
+
+test('names joined by "&" before an office word are one firm, not persons', () => {
+  check([
+    ['Naam: Claeys & Desmet Accountancy', ['BEDRIJF:Claeys & Desmet Accountancy']],
+    ['Het kantoor van Hendriks & Bos Accountants belde.', ['BEDRIJF:Hendriks & Bos Accountants']],
+    ['Bij Van Dijk & De Vries Advocaten', ['BEDRIJF:Van Dijk & De Vries Advocaten']],
+    ['Dekker & Partners', ['BEDRIJF:Dekker & Partners']],
+    // Without an office word two persons stay two; a firm with its legal form stays whole.
+    ['Erfgenamen: Jan Jansen & Piet Bakker', ['Jan Jansen/ERFGENAAM', 'Piet Bakker/ERFGENAAM']],
+    ['Bakker Bouw & Onderhoud B.V.', ['BEDRIJF:Bakker Bouw & Onderhoud B.V.']],
+    ['C&D Accountancy', []],
+    ['Claeys & Desmet', []],
+  ]);
+  const { uit } = pseudonymise('Naam: Lotte Hendriks\nZij werkt bij Hendriks & Bos Accountants.');
+  assert.equal(uit, 'Naam: [PERSOON_1]\nZij werkt bij [BEDRIJF_1].');
+});

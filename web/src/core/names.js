@@ -483,6 +483,33 @@ export function personenZonderLabel(text) {
   return hits;
 }
 
+// A firm named after its partners: names joined by "&" before an office
+// word ("Claeys & Desmet Accountancy", "Hendriks & Bos Accountants") is one
+// firm, not persons. Read from each "&", only the words around it: first
+// those after it, which must hold the office word.
+const RE_FIRMA_NA_EN = new RegExp(SP + '?((?:' + WOORD + SP + '){0,3}' + WOORD + String.raw`)(?![\p{L}\p{N}])`, 'uy');
+const RE_FIRMA_VOOR_EN = new RegExp(String.raw`(?<![\p{L}\p{N}'’.\-])((?:(?:` + WOORD + '|' + TV_NAAM + ')' + SP + '){0,3}' + WOORD + ')'
+  + SP + '?$', 'u');
+const MAX_FIRMA_VOOR = 100;
+
+export function firmasVanNamen(text) {
+  const hits = [];
+  for (let en = text.indexOf('&'); en >= 0; en = text.indexOf('&', en + 1)) {
+    RE_FIRMA_NA_EN.lastIndex = en + 1;
+    const na = RE_FIRMA_NA_EN.exec(text);
+    const erna = na ? na[1].split(/[ \u00A0]/) : [];
+    const kantoor = erna.findIndex((w) => KANTOORWOORD.test(w));
+    if (kantoor < 0) continue;
+    const voor = RE_FIRMA_VOOR_EN.exec(text.slice(Math.max(0, en - MAX_FIRMA_VOOR), en));
+    const namen = voor ? stripStopwoorden(voor[1]) : '';
+    if (!/^\p{Lu}/u.test(namen)) continue;
+    const start = en - voor[0].length + voor[1].length - namen.length;
+    const end = na.index + na[0].length - na[1].length + erna.slice(0, kantoor + 1).join(' ').length;
+    hits.push({ start, end, cat: 'BEDRIJF', value: text.slice(start, end) });
+  }
+  return hits;
+}
+
 // Leading stop words, numbers and lower-case words ("2023 van Bakker
 // Bouw B.V." becomes "Bakker Bouw B.V.").
 export function stripStopwoorden(value) {
