@@ -158,3 +158,17 @@ test('names joined by "&" before an office word are one firm, not persons', () =
   const { uit } = pseudonymise('Naam: Lotte Hendriks\nZij werkt bij Hendriks & Bos Accountants.');
   assert.equal(uit, 'Naam: [PERSOON_1]\nZij werkt bij [BEDRIJF_1].');
 });
+
+test('two names joined by "&" or "en" above an address are two persons', () => {
+  check([
+    ['DE WAELE Pieter & VERHAEGHE An\nKerkstraat 12\n9000 Gent', ['DE WAELE Pieter', 'VERHAEGHE An']],
+    ['Pieter de Waele en An Verhaeghe\nKerkstraat 12\n1234 AB Amsterdam', ['Pieter de Waele', 'An Verhaeghe']],
+    // One surname for both, or a firm, stays one.
+    ['Jan en Marie Jansen\nKerkstraat 12\n1234 AB Amsterdam', ['Jan en Marie Jansen']],
+    ['Hendriks & Bos Accountants\nKerkstraat 12\n1234 AB Amsterdam', ['BEDRIJF:Hendriks & Bos Accountants']],
+    ['Jansen & De Vries B.V.\nKerkstraat 12\n1234 AB Amsterdam', ['BEDRIJF:Jansen & De Vries B.V.']],
+  ]);
+  const brief = 'DE WAELE Pieter & VERHAEGHE An\nKerkstraat 12\n9000 Gent\n\nDe koper (DE WAELE Pieter) en VERHAEGHE An tekenen.';
+  assert.equal(pseudonymise(brief).uit,
+    '[PERSOON_1] & [PERSOON_2]\n[ADRES_1]\n[POSTCODE_1] [PLAATS_1]\n\nDe koper ([PERSOON_1]) en [PERSOON_2] tekenen.');
+});
