@@ -488,9 +488,9 @@ export function personenZonderLabel(text) {
 // firm, not persons. Read from each "&", only the words around it: first
 // those after it, which must hold the office word.
 const RE_FIRMA_NA_EN = new RegExp(SP + '?((?:' + WOORD + SP + '){0,3}' + WOORD + String.raw`)(?![\p{L}\p{N}])`, 'uy');
-const RE_FIRMA_VOOR_EN = new RegExp(String.raw`(?<![\p{L}\p{N}'’.\-])((?:(?:` + WOORD + '|' + TV_NAAM + ')' + SP + '){0,3}' + WOORD + ')'
-  + SP + '?$', 'u');
-const MAX_FIRMA_VOOR = 100;
+// The names before it, read backwards from the "&".
+const RE_FIRMA_VOOR_EN = new RegExp(String.raw`(?<=(?<![\p{L}\p{N}'’.\-])((?:(?:` + WOORD + '|' + TV_NAAM + ')' + SP + '){0,3}' + WOORD + ')('
+  + SP + '?))&', 'uy');
 
 export function firmasVanNamen(text) {
   const hits = [];
@@ -500,10 +500,11 @@ export function firmasVanNamen(text) {
     const erna = na ? na[1].split(/[ \u00A0]/) : [];
     const kantoor = erna.findIndex((w) => KANTOORWOORD.test(w));
     if (kantoor < 0) continue;
-    const voor = RE_FIRMA_VOOR_EN.exec(text.slice(Math.max(0, en - MAX_FIRMA_VOOR), en));
+    RE_FIRMA_VOOR_EN.lastIndex = en;
+    const voor = RE_FIRMA_VOOR_EN.exec(text);
     const namen = voor ? stripStopwoorden(voor[1]) : '';
     if (!/^\p{Lu}/u.test(namen)) continue;
-    const start = en - voor[0].length + voor[1].length - namen.length;
+    const start = en - voor[2].length - namen.length;
     const end = na.index + na[0].length - na[1].length + erna.slice(0, kantoor + 1).join(' ').length;
     hits.push({ start, end, cat: 'BEDRIJF', value: text.slice(start, end) });
   }
