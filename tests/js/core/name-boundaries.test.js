@@ -99,6 +99,7 @@ test('a label is a label only as a whole, and a place after a title is the seat,
     ['Type van de naam: Maatschappelijke naam', []],
     ['Naam: Jan Jansen', ['Jan Jansen']],
     ['Naam van de klant: Jan Jansen', ['Jan Jansen/CLIENT']],
+    ['De naam van de erflater: Jan Jansen', ['Jan Jansen/ERFLATER']],
     ['Voor- en achternaam: Jan Jansen', ['Jan Jansen']],
     ['Naam en voornaam: JANSSENS Jan', ['JANSSENS Jan']],
     ['De notaris in Leeuwarden (Wiersma)', ['Wiersma']],
@@ -163,6 +164,7 @@ test('two names joined by "&" or "en" above an address are two persons', () => {
   check([
     ['DE WAELE Pieter & VERHAEGHE An\nKerkstraat 12\n9000 Gent', ['DE WAELE Pieter', 'VERHAEGHE An']],
     ['Pieter de Waele en An Verhaeghe\nKerkstraat 12\n1234 AB Amsterdam', ['Pieter de Waele', 'An Verhaeghe']],
+    ['Dhr. J. Jansen en Mevr. A. Bakker\nKerkstraat 12\n1234 AB Amsterdam', ['J. Jansen', 'A. Bakker']],
     // One surname for both, or a firm, stays one.
     ['Jan en Marie Jansen\nKerkstraat 12\n1234 AB Amsterdam', ['Jan en Marie Jansen']],
     ['Hendriks & Bos Accountants\nKerkstraat 12\n1234 AB Amsterdam', ['BEDRIJF:Hendriks & Bos Accountants']],

@@ -128,18 +128,19 @@ function naamBovenAdres(hits, regel, start) {
 }
 
 // Two persons on one line ("DE WAELE Pieter & VERHAEGHE An", "Pieter de
-// Waele en An Verhaeghe"), each with offset: only where each is a name of
-// two words or more, since one surname may serve both ("Jan en Marie
-// Jansen"). Null for any other line.
+// Waele en An Verhaeghe", "J. Jansen en Mevr. A. Bakker"), each with its
+// offset: only where each is a name of two words or more, since one surname
+// may serve both ("Jan en Marie Jansen"). Null for any other line.
 const EN_TEKEN = /\s+(?:&|en)\s+/;
 const MEER_WOORDEN = /\S\s+\S/;
 function tweeNamen(rest) {
   const m = EN_TEKEN.exec(rest);
   if (!m) return null;
   const eerste = rest.slice(0, m.index);
-  const tweede = rest.slice(m.index + m[0].length);
+  const na = rest.slice(m.index + m[0].length);
+  const tweede = na.replace(AANHEF_WEG, '');
   if (!MEER_WOORDEN.test(eerste) || !MEER_WOORDEN.test(tweede) || EN_TEKEN.test(tweede)) return null;
-  return [[0, eerste], [m.index + m[0].length, tweede]];
+  return [[0, eerste], [rest.length - tweede.length, tweede]];
 }
 
 export function adressen(text) {

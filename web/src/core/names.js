@@ -121,10 +121,11 @@ const ZETEL_TE = /^te\s|^in\s(?=\p{Lu})|(?<=\S\s+\S+)\s+te\s/u;
 // Leeuwarden (Wiersma)").
 const RE_NAAM_NA_ZETEL = new RegExp(String.raw`[ \t]*\((` + NAAM + String.raw`)\)`, 'duy');
 // A label word after a preposition or article ends a longer label ("Taal
-// van de naam:"), unless that label opens with a label of its own ("Naam van
-// de klant:"). Only the cell's text just before the label is looked at.
+// van de naam:"), unless that label holds a label of its own before it
+// ("Naam van de klant:", "De naam van de erflater:"). Only the cell's text
+// just before the label is looked at.
 const LANGER_LABEL = /(?<![\p{L}])(?:van|de|het|der|des|den|een|in|op|voor|per|bij|met)[ \u00A0]+$/iu;
-const LABEL_VOORAAN = new RegExp(String.raw`^[ \u00A0]*` + VELD_LABEL + String.raw`(?![\p{L}])`, 'u');
+const LABEL_ERIN = new RegExp(VELD_LABEL + String.raw`(?![\p{L}])`, 'u');
 const MAX_LABEL = 80;
 const STRAAT_ZONDER_NAAM = /\p{L}(?:straat|straatweg|plein|gracht|steeg|singel|plantsoen|dreef|allee)$/iu;
 const RE_INSTELLING_SLOT = /(?:dienst|ing|heid|schap|teit|tie|limieten|zaken)$/;
@@ -211,7 +212,7 @@ function zonderZetel(ervoor, name) {
 function inLangerLabel(text, at) {
   const ervoor = text.slice(Math.max(0, at - MAX_LABEL), at);
   const cel = ervoor.slice(Math.max(ervoor.lastIndexOf('\n'), ervoor.lastIndexOf('\t')) + 1);
-  return LANGER_LABEL.test(cel) && !LABEL_VOORAAN.test(cel);
+  return LANGER_LABEL.test(cel) && !LABEL_ERIN.test(cel);
 }
 
 function vervolgNamen(hits, text, pos, rol) {
