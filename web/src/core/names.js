@@ -120,13 +120,13 @@ const ZETEL_TE = /^te\s|^in\s(?=\p{Lu})|(?<=\S\s+\S+)\s+te\s/u;
 // The name in parentheses after a title and its seat ("De notaris in
 // Leeuwarden (Wiersma)").
 const RE_NAAM_NA_ZETEL = new RegExp(String.raw`[ \t]*\((` + NAAM + String.raw`)\)`, 'duy');
-// A label word after a preposition or article ends a longer label ("Taal
-// van de naam:"), unless that label holds a label of its own before it
-// ("Naam van de klant:", "De naam van de erflater:"). Only the cell's text
-// just before the label is looked at.
-const LANGER_LABEL = /(?<![\p{L}])(?:van|de|het|der|des|den|een|in|op|voor|per|bij|met)[ \u00A0]+$/iu;
-const LABEL_ERIN = new RegExp(VELD_LABEL + String.raw`(?![\p{L}])`, 'u');
-const MAX_LABEL = 80;
+// A name's label after "van" ends a longer label that asks about the name,
+// not for it ("Taal van de naam:", "Type van naam:"); after another word it
+// still asks for it ("Rekening op naam:"). Only the text just before the
+// label is looked at.
+const NAAM_LABEL = /naam$/i;
+const LANGER_LABEL = /(?<![\p{L}])van(?:[ \u00A0]+(?:de|het|der|den|een))?[ \u00A0]+$/iu;
+const MAX_LABEL = 12;
 const STRAAT_ZONDER_NAAM = /\p{L}(?:straat|straatweg|plein|gracht|steeg|singel|plantsoen|dreef|allee)$/iu;
 const RE_INSTELLING_SLOT = /(?:dienst|ing|heid|schap|teit|tie|limieten|zaken)$/;
 // In capitals these particles stand inside a name, never at its edges,
@@ -208,11 +208,9 @@ function zonderZetel(ervoor, name) {
   return te < 0 ? name : name.slice(0, te);
 }
 
-// Whether the label at `at` is the last word of a longer label on its line.
-function inLangerLabel(text, at) {
-  const ervoor = text.slice(Math.max(0, at - MAX_LABEL), at);
-  const cel = ervoor.slice(Math.max(ervoor.lastIndexOf('\n'), ervoor.lastIndexOf('\t')) + 1);
-  return LANGER_LABEL.test(cel) && !LABEL_ERIN.test(cel);
+// Whether the name's label at `at` is the last word of a longer label.
+function inLangerLabel(text, at, label) {
+  return NAAM_LABEL.test(label) && LANGER_LABEL.test(text.slice(Math.max(0, at - MAX_LABEL), at));
 }
 
 function vervolgNamen(hits, text, pos, rol) {
@@ -376,7 +374,7 @@ function gewoneNaamVooraan(name) {
 export function personenMetLabel(text) {
   const hits = hoofdletterNamen(text);
   for (const m of text.matchAll(RE_VELD)) {
-    if (inLangerLabel(text, m.index)) continue;
+    if (inLangerLabel(text, m.index, m[1])) continue;
     const rol = rolVan(m[1]);
     const name = m[2] ?? m[3];
     if (!name) {
@@ -490,7 +488,7 @@ export function personenZonderLabel(text) {
 // those after it, which must hold the office word.
 const RE_FIRMA_NA_EN = new RegExp(SP + '?((?:' + WOORD + SP + '){0,3}' + WOORD + String.raw`)(?![\p{L}\p{N}])`, 'uy');
 // The names before it, read backwards from the "&".
-const RE_FIRMA_VOOR_EN = new RegExp(String.raw`(?<=(?<![\p{L}\p{N}'’.\-])((?:(?:` + WOORD + '|' + TV_NAAM + ')' + SP + '){0,3}' + WOORD + ')('
+const RE_FIRMA_VOOR_EN = new RegExp(String.raw`(?<=(?<![\p{L}\p{N}'’.\-])((?:` + VL + ')?(?:(?:' + WOORD + '|' + TV_NAAM + ')' + SP + '){0,3}' + WOORD + ')('
   + SP + '?))&', 'uy');
 
 export function firmasVanNamen(text) {
