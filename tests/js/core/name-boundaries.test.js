@@ -177,3 +177,13 @@ test('two names joined by "&" or "en" above an address are two persons', () => {
   assert.equal(pseudonymise(brief).uit,
     '[PERSOON_1] & [PERSOON_2]\n[ADRES_1]\n[POSTCODE_1] [PLAATS_1]\n\nDe koper ([PERSOON_1]) en [PERSOON_2] tekenen.');
 });
+
+test('after a label, an honorific or a closing formula a first name that is also a verb stays in the name', () => {
+  check([
+    ['Naam: Wil Anna Jansen', ['Wil Anna Jansen']],
+    ['Erfgenamen: Jan Jansen en Wil Anna de Vries', ['Jan Jansen/ERFGENAAM', 'Wil Anna de Vries/ERFGENAAM']],
+    ['Mevrouw Wil Anna de Vries', ['Wil Anna de Vries']],
+    ['Met vriendelijke groet,\n\nWil Anna Jansen', ['Wil Anna Jansen']],
+  ]);
+  assert.equal(pseudonymise('Erflater: Wil Anna Jansen\nWil Anna Jansen overleed.').uit, 'Erflater: [ERFLATER_1]\n[ERFLATER_1] overleed.');
+});

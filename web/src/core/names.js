@@ -172,12 +172,14 @@ function naamHit(hits, start, value, rol) {
 // `aangekondigd`: the text announces the name (label, honorific, enumeration,
 // closing formula, greeting), so it may end like a street.
 function persoonHit(hits, start, value, { rol, aangekondigd = false } = {}) {
-  const trimmed = zonderVraagwerkwoord(stopwoordVooraan(value));
+  const trimmed = stopwoordVooraan(value);
   const name = zonderPlaats(zonderStraatWoord(trimmed));
   if (naamOk(name, aangekondigd)) naamHit(hits, start + value.length - trimmed.length, name, rol);
 }
 
-// A name without the verb of a question before it.
+// A name found by its shape without the verb of a question before it;
+// where the text announces a name, the word is a first name ("Naam: Wil
+// Anna Jansen").
 function zonderVraagwerkwoord(name) {
   const w = name.split(' ');
   return w.length > 2 && VRAAGWERKWOORDEN.has(w[0]) && RE_HOOFDLETTER.test(w[1]) ? w.slice(1).join(' ') : name;
