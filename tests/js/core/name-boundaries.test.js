@@ -187,3 +187,12 @@ test('after a label, an honorific or a closing formula a first name that is also
   ]);
   assert.equal(pseudonymise('Erflater: Wil Anna Jansen\nWil Anna Jansen overleed.').uit, 'Erflater: [ERFLATER_1]\n[ERFLATER_1] overleed.');
 });
+
+test('the name a particle opens is read whole before the text after it', () => {
+  check([
+    ['Bericht van Marieke van Dijk van de Rabobank.', ['Marieke van Dijk']],
+    ['Een Tikkie van Kevin de Wit van de Hockeyclub', ['Kevin de Wit']],
+    // After that name the scan goes on.
+    ['Tikkie van Kevin de Wit en Anna van den Berg', ['Kevin de Wit', 'Anna van den Berg']],
+  ]);
+});

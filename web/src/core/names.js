@@ -454,11 +454,14 @@ export function personenZonderLabel(text) {
   for (const m of text.matchAll(RE_VOORLETTERS)) {
     if (voorletterNaamOk(m)) persoonHit(hits, m.index, m[0]);
   }
-  for (const m of text.matchAll(RE_TUSSENVOEGSEL)) {
+  RE_TUSSENVOEGSEL.lastIndex = 0;
+  for (let m; (m = RE_TUSSENVOEGSEL.exec(text));) {
     const end = m.index + m[1].length;
     const eigen = eigenNaamErna(text, m[1], end);
     if (eigen) {
       if (tussenvoegselNaamOk(eigen.name)) persoonHit(hits, eigen.start, eigen.name);
+      // On after that name, not from inside it ("van Marieke van Dijk van de Rabobank").
+      RE_TUSSENVOEGSEL.lastIndex = eigen.start + eigen.name.length;
       continue;
     }
     const name = zonderVraagwerkwoord(stopwoordVooraan(m[1]));
