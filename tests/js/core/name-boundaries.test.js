@@ -196,3 +196,10 @@ test('the name a particle opens is read whole before the text after it', () => {
     ['Tikkie van Kevin de Wit en Anna van den Berg', ['Kevin de Wit', 'Anna van den Berg']],
   ]);
 });
+
+test('a name with particles never ends in the capitalised particle of the firm after it', () => {
+  check([
+    ['mevrouw A. van Dijk van Van Dijk Advies', ['A. van Dijk']],
+    ['Jan de Vries van De Vries Makelaars', ['Jan de Vries']],
+  ]);
+});

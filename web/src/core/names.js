@@ -7,7 +7,7 @@ import {
   WOORD, naKoppelteken,
 } from './building-blocks.js';
 import {
-  GEEN_VOORLETTERS, INSTELLING_BEGIN, INSTELLING_EIND, STOPWOORDEN, STRAAT_BEGIN, TUSSENVOEGSELS, VELDKOPPEN, VELDNAMEN,
+  GEEN_VOORLETTERS, HOOFD_TV, INSTELLING_BEGIN, INSTELLING_EIND, STOPWOORDEN, STRAAT_BEGIN, TUSSENVOEGSELS, VELDKOPPEN, VELDNAMEN,
 } from './vocabulary.js';
 import {
   GEEN_AANSPREEKNAAM, INITIALEN, IN_HOOFDLETTERS, KANTOORWOORD, RECHTSVORM, WERKWOORD_MEERVOUD, ZELFSTANDIG_NAAMWOORD,
@@ -440,11 +440,13 @@ function firmaStaartVan(text, start, name, end) {
   return PARTIKEL_ERVOOR.test(text.slice(Math.max(0, start - 8), start));
 }
 
+// A capitalised particle last opens the firm after the name ("A. van Dijk
+// van Van Dijk Advies").
 function tussenvoegselNaamOk(name) {
   const w = name.split(' ');
   const first = w[0];
   const last = w[w.length - 1];
-  if (INSTELLING_BEGIN.has(first) || INSTELLING_EIND.has(last) || STRAAT_BEGIN.has(first)) return false;
+  if (INSTELLING_BEGIN.has(first) || INSTELLING_EIND.has(last) || STRAAT_BEGIN.has(first) || HOOFD_TV.has(last)) return false;
   if (ZELFSTANDIG_NAAMWOORD.test(first) || WERKWOORD_MEERVOUD.test(first)) return false;
   return !RE_INSTELLING_SLOT.test(last) && /^\p{Lu}/u.test(name);
 }
