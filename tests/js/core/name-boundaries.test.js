@@ -203,3 +203,13 @@ test('a name with particles never ends in the capitalised particle of the firm a
     ['Jan de Vries van De Vries Makelaars', ['Jan de Vries']],
   ]);
 });
+
+test('initials after the "&" of a firm of partners belong to the firm', () => {
+  check([
+    ['Naam: M. Claeys & L. Desmet Accountancy', ['BEDRIJF:M. Claeys & L. Desmet Accountancy']],
+    ['Bij Jansen & P.J. de Vries Advocaten', ['BEDRIJF:Jansen & P.J. de Vries Advocaten']],
+  ]);
+  const { uit, terug } = pseudonymise('Naam: M. Claeys & L. Desmet Accountancy\nC&D Accountancy belt.');
+  assert.equal(uit, 'Naam: [BEDRIJF_1]\nC&D Accountancy belt.');
+  assert.equal(terug, 'Naam: M. Claeys & L. Desmet Accountancy\nC&D Accountancy belt.');
+});

@@ -492,11 +492,12 @@ export function personenZonderLabel(text) {
 // A firm named after its partners: names joined by "&" before an office
 // word ("Claeys & Desmet Accountancy", "Hendriks & Bos Accountants") is one
 // firm, not persons. Read from each "&", only the words around it: first
-// those after it, which must hold the office word.
-const RE_FIRMA_NA_EN = new RegExp(SP + '?((?:' + WOORD + SP + '){0,3}' + WOORD + String.raw`)(?![\p{L}\p{N}])`, 'uy');
+// those after it, which must hold the office word. Either side may have
+// initials ("M. Claeys & L. Desmet Accountancy").
+const PARTNERNAAM = '(?:' + VL + ')?(?:(?:' + WOORD + '|' + TV_NAAM + ')' + SP + '){0,3}' + WOORD;
+const RE_FIRMA_NA_EN = new RegExp(SP + '?(' + PARTNERNAAM + String.raw`)(?![\p{L}\p{N}])`, 'uy');
 // The names before it, read backwards from the "&".
-const RE_FIRMA_VOOR_EN = new RegExp(String.raw`(?<=(?<![\p{L}\p{N}'’.\-])((?:` + VL + ')?(?:(?:' + WOORD + '|' + TV_NAAM + ')' + SP + '){0,3}' + WOORD + ')('
-  + SP + '?))&', 'uy');
+const RE_FIRMA_VOOR_EN = new RegExp(String.raw`(?<=(?<![\p{L}\p{N}'’.\-])(` + PARTNERNAAM + ')(' + SP + '?))&', 'uy');
 
 export function firmasVanNamen(text) {
   const hits = [];
