@@ -213,3 +213,15 @@ test('initials after the "&" of a firm of partners belong to the firm', () => {
   assert.equal(uit, 'Naam: [BEDRIJF_1]\nC&D Accountancy belt.');
   assert.equal(terug, 'Naam: M. Claeys & L. Desmet Accountancy\nC&D Accountancy belt.');
 });
+
+test('services joined by "&" before an office word are no firm', () => {
+  check([
+    ['Onze diensten: Jaarrekening & Advies, Salarisadministratie & Advies.', []],
+    ['Boekhouding & Administratie', []],
+    ['Fiscaal & Juridisch Advies', []],
+    ['Pensioen & Advies', []],
+    // Names of partners, or the partners themselves after the "&", still are.
+    ['Ernst & Young Accountants', ['BEDRIJF:Ernst & Young Accountants']],
+    ['Van Dijk & Advocaten', ['BEDRIJF:Van Dijk & Advocaten']],
+  ]);
+});

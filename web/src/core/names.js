@@ -498,6 +498,11 @@ const PARTNERNAAM = '(?:' + VL + ')?(?:(?:' + WOORD + '|' + TV_NAAM + ')' + SP +
 const RE_FIRMA_NA_EN = new RegExp(SP + '?(' + PARTNERNAAM + String.raw`)(?![\p{L}\p{N}])`, 'uy');
 // The names before it, read backwards from the "&".
 const RE_FIRMA_VOOR_EN = new RegExp(String.raw`(?<=(?<![\p{L}\p{N}'’.\-])(` + PARTNERNAAM + ')(' + SP + '?))&', 'uy');
+// Services are no partners ("Jaarrekening & Advies", "Fiscaal & Juridisch
+// Advies"): every word around the "&" reads as a name, and an office word
+// right after it names persons ("Dekker & Partners").
+const KANTOOR_PERSONEN = /^(?:Partners|Adviseurs|Advocaten|Notarissen|Accountants)$/;
+const geenPartner = (w) => ZELFSTANDIG_NAAMWOORD.test(w) || INSTELLING_BEGIN.has(w) || INSTELLING_EIND.has(w);
 
 export function firmasVanNamen(text) {
   const hits = [];
@@ -506,11 +511,11 @@ export function firmasVanNamen(text) {
     const na = RE_FIRMA_NA_EN.exec(text);
     const erna = na ? na[1].split(/[ \u00A0]/) : [];
     const kantoor = erna.findIndex((w) => KANTOORWOORD.test(w));
-    if (kantoor < 0) continue;
+    if (kantoor < 0 || (kantoor === 0 && !KANTOOR_PERSONEN.test(erna[0]))) continue;
     RE_FIRMA_VOOR_EN.lastIndex = en;
     const voor = RE_FIRMA_VOOR_EN.exec(text);
     const namen = voor ? stripStopwoorden(voor[1]) : '';
-    if (!/^\p{Lu}/u.test(namen)) continue;
+    if (!/^\p{Lu}/u.test(namen) || [...words(namen), ...erna.slice(0, kantoor)].some(geenPartner)) continue;
     const start = en - voor[2].length - namen.length;
     const end = na.index + na[0].length - na[1].length + erna.slice(0, kantoor + 1).join(' ').length;
     hits.push({ start, end, cat: 'BEDRIJF', value: text.slice(start, end) });
