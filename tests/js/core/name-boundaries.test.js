@@ -225,3 +225,16 @@ test('services joined by "&" before an office word are no firm', () => {
     ['Van Dijk & Advocaten', ['BEDRIJF:Van Dijk & Advocaten']],
   ]);
 });
+
+test('a name in capitals ends before an abbreviation or office word after it', () => {
+  check([
+    ['Naam: S. YILDIZ BSN: 123456782', ['S. YILDIZ']],
+    ['DHR. J. DE BOER BSN 123456782', ['J. DE BOER']],
+    ['Klant: J.J. BAKKER ACCOUNTANTS', ['J.J. BAKKER/CLIENT']],
+    // After initials or a particle such a word is the surname.
+    ['DHR. J. VAN DER AA', ['J. VAN DER AA']],
+    ['DHR. P. TEL', ['P. TEL']],
+  ]);
+  assert.equal(pseudonymise('Klant: J.J. BAKKER ACCOUNTANTS\nAccountants rekenen per uur.').uit,
+    'Klant: [CLIENT_1] ACCOUNTANTS\nAccountants rekenen per uur.');
+});

@@ -154,6 +154,7 @@ const GEEN_NAAMWOORD = new Set([
 ]);
 // The particles that also open a place ("te Gent", "in Utrecht", "op Curaçao").
 const PLAATS_PARTIKELS = new Set(['te', 'in', 'op']);
+const RE_NA_NAAM = new RegExp('^' + NA_NAAM + '$', 'u');
 
 const groupStart = (m, group) => m.indices[group][0];
 
@@ -316,6 +317,14 @@ function plaatsNaNaam(w) {
     && !INITIALEN.test(w[i - 1]) && !VOORNAMEN.has(titel(w[i - 1])));
 }
 
+// An abbreviation or office word after a name word ("S. YILDIZ BSN", "J.J.
+// BAKKER ACCOUNTANTS"); after initials or a particle it is the surname ("P.
+// TEL", "VAN DER AA").
+function naNaamWoord(w, i) {
+  const naamWoord = i > 0 && !INITIALEN.test(w[i - 1]) && !TUSSENVOEGSELS.has(w[i - 1].toLowerCase());
+  return naamWoord && (RE_NA_NAAM.test(w[i]) || KANTOORWOORD.test(titel(w[i])));
+}
+
 // A run in capitals may go on past the name ("JAN JANSEN WONENDE TE
 // AMSTERDAM VERKLAART HET VOLGENDE"): up to a word that is no name word, the
 // longest run of its first words that reads as a name, so that every given
@@ -324,7 +333,7 @@ function plaatsNaNaam(w) {
 function capitalsNameVooraan(run, partikelVooraan) {
   const alle = run.split(/[ \u00A0]/);
   const plaats = plaatsNaNaam(alle);
-  const eind = alle.findIndex((x, i) => GEEN_NAAMWOORD.has(titel(x)) || i === plaats);
+  const eind = alle.findIndex((x, i) => GEEN_NAAMWOORD.has(titel(x)) || i === plaats || naNaamWoord(alle, i));
   const w = eind < 0 ? alle : alle.slice(0, eind);
   for (let n = w.length; n > 0 && (n > 1 || w.length === 1); n--) {
     const name = run.slice(0, w.slice(0, n).join(' ').length);
