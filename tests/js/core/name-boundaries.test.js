@@ -238,3 +238,16 @@ test('a name in capitals ends before an abbreviation or office word after it', (
   assert.equal(pseudonymise('Klant: J.J. BAKKER ACCOUNTANTS\nAccountants rekenen per uur.').uit,
     'Klant: [CLIENT_1] ACCOUNTANTS\nAccountants rekenen per uur.');
 });
+
+test('a person\'s label that ends a label for another value of the person gives no person', () => {
+  check([
+    ['Woonplaats van de klant: Utrecht', []],
+    ['Geboorteplaats van de erflater: Gent', []],
+    ['Handelsnaam van de klant: Bakker Bouw', []],
+    ['Type van klant: Particulier', []],
+    // A label for the name still gives it.
+    ['Voornaam van de klant: Jan', ['Jan/CLIENT']],
+    ['Naam van de partner: Eva Smit', ['Eva Smit/PARTNER']],
+  ]);
+  assert.doesNotMatch(pseudonymise('Woonplaats van de klant: Utrecht\nDe woning staat in Utrecht.').uit, /CLIENT|PERSOON/);
+});

@@ -7,7 +7,8 @@ import {
   WOORD, naKoppelteken,
 } from './building-blocks.js';
 import {
-  GEEN_VOORLETTERS, HOOFD_TV, INSTELLING_BEGIN, INSTELLING_EIND, STOPWOORDEN, STRAAT_BEGIN, TUSSENVOEGSELS, VELDKOPPEN, VELDNAMEN,
+  ADRES_VELDNAMEN, GEEN_VOORLETTERS, HOOFD_TV, INSTELLING_BEGIN, INSTELLING_EIND, PLAATS_VELDNAMEN, STOPWOORDEN, STRAAT_BEGIN, TUSSENVOEGSELS,
+  VELDKOPPEN, VELDNAMEN,
 } from './vocabulary.js';
 import {
   GEEN_AANSPREEKNAAM, INITIALEN, IN_HOOFDLETTERS, KANTOORWOORD, RECHTSVORM, WERKWOORD_MEERVOUD, ZELFSTANDIG_NAAMWOORD,
@@ -122,11 +123,15 @@ const ZETEL_TE = /^te\s|^in\s(?=\p{Lu})|(?<=\S\s+\S+)\s+te\s/u;
 const RE_NAAM_NA_ZETEL = new RegExp(String.raw`[ \t]*\((` + NAAM + String.raw`)\)`, 'duy');
 // A name's label after "van" ends a longer label that asks about the name,
 // not for it ("Taal van de naam:", "Type van naam:"); after another word it
-// still asks for it ("Rekening op naam:"). Only the text just before the
-// label is looked at.
+// still asks for it ("Rekening op naam:"). A person's label after "van" and
+// the label of another value asks for that value ("Woonplaats van de klant:",
+// "Handelsnaam van de klant:"); after a name's label, for the name
+// ("Voornaam van de klant:"). Only the text just before the label is looked at.
 const NAAM_LABEL = /naam$/i;
-const LANGER_LABEL = /(?<![\p{L}])van(?:[ \u00A0]+(?:de|het|der|den|een))?[ \u00A0]+$/iu;
-const MAX_LABEL = 12;
+const LANGER_LABEL = /(?:(?<![\p{L}])(\p{L}+)[ \u00A0]+)?(?<![\p{L}])van(?:[ \u00A0]+(?:de|het|der|den|een))?[ \u00A0]+$/iu;
+const MAX_LABEL = 40;
+const PLAATS_OF_ADRES_LABEL = new Set([...PLAATS_VELDNAMEN, ...ADRES_VELDNAMEN]);
+const isAnderLabel = (w) => PLAATS_OF_ADRES_LABEL.has(w.toLowerCase()) || (VELDKOPPEN.has(titel(w)) && !ALLEEN_LABEL.test(w));
 const STRAAT_ZONDER_NAAM = /\p{L}(?:straat|straatweg|plein|gracht|steeg|singel|plantsoen|dreef|allee)$/iu;
 const RE_INSTELLING_SLOT = /(?:dienst|ing|heid|schap|teit|tie|limieten|zaken)$/;
 // In capitals these particles stand inside a name, never at its edges,
@@ -211,9 +216,10 @@ function zonderZetel(ervoor, name) {
   return te < 0 ? name : name.slice(0, te);
 }
 
-// Whether the name's label at `at` is the last word of a longer label.
+// Whether the label at `at` is the last word of a longer label.
 function inLangerLabel(text, at, label) {
-  return NAAM_LABEL.test(label) && LANGER_LABEL.test(text.slice(Math.max(0, at - MAX_LABEL), at));
+  const m = LANGER_LABEL.exec(text.slice(Math.max(0, at - MAX_LABEL), at));
+  return m !== null && (NAAM_LABEL.test(label) || (m[1] !== undefined && isAnderLabel(m[1])));
 }
 
 function vervolgNamen(hits, text, pos, rol) {
