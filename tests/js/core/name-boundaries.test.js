@@ -251,3 +251,14 @@ test('a person\'s label that ends a label for another value of the person gives 
   ]);
   assert.doesNotMatch(pseudonymise('Woonplaats van de klant: Utrecht\nDe woning staat in Utrecht.').uit, /CLIENT|PERSOON/);
 });
+
+test('the usual verbs of a client\'s question stay out of the name after them', () => {
+  check([
+    ['Weet Karin de Jong al van de schenking?', ['Karin de Jong']],
+    ['Valt Jan de Vries onder de regeling?', ['Jan de Vries']],
+    ['Geldt Anna van Dijk als partner?', ['Anna van Dijk']],
+    ['Telt Kees van Dam mee voor de toeslag?', ['Kees van Dam']],
+    ['Staat Lisa de Wit ingeschreven?', ['Lisa de Wit']],
+    ['Vraagt Piet de Boer uitstel aan?', ['Piet de Boer']],
+  ]);
+});

@@ -148,6 +148,8 @@ const VRAAGWERKWOORDEN = new Set([
   'Had', 'Hadden', 'Is', 'Zijn', 'Was', 'Waren', 'Zal', 'Zullen', 'Zou', 'Zouden', 'Wordt', 'Worden', 'Werd', 'Werden',
   'Krijgt', 'Krijgen', 'Kreeg', 'Betaalt', 'Betalen', 'Betaalde', 'Hoeft', 'Hoeven', 'Gaat', 'Gaan', 'Komt', 'Komen', 'Blijft',
   'Ontvangt', 'Ontvangen', 'Erft', 'Schenkt', 'Verkoopt', 'Koopt', 'Woont', 'Werkt', 'Tekent', 'Huurt', 'Verhuurt', 'Heet',
+  'Weet', 'Weten', 'Valt', 'Vallen', 'Geldt', 'Gelden', 'Telt', 'Tellen', 'Staat', 'Staan', 'Vraagt', 'Doet', 'Neemt', 'Houdt',
+  'Leent', 'Verdient', 'Trouwt', 'Scheidt', 'Verhuist', 'Emigreert', 'Overlijdt',
 ]);
 const RE_HOOFDLETTER = /^\p{Lu}/u;
 // The words of a deed that follow a name in capitals and are no part of it
