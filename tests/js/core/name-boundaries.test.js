@@ -262,3 +262,13 @@ test('the usual verbs of a client\'s question stay out of the name after them', 
     ['Vraagt Piet de Boer uitstel aan?', ['Piet de Boer']],
   ]);
 });
+
+test('a call name in parentheses belongs to a name with its surname in capitals', () => {
+  check([
+    ['Cliënt: Johannes (Hans) PEETERS', ['Johannes (Hans) PEETERS/CLIENT']],
+    ['Naam: PEETERS Johannes (Hans)', ['PEETERS Johannes (Hans)']],
+    ['De heer JANSSENS Marc (Mark) woont te Gent.', ['JANSSENS Marc (Mark)']],
+    // Text in parentheses after the name is no call name.
+    ['Naam: PEETERS Johannes (zie bijlage)', ['PEETERS Johannes']],
+  ]);
+});

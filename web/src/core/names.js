@@ -33,9 +33,11 @@ const NA_NAAM = String.raw`(?:BV|NV|VOF|CV|BVBA|VZW|CVBA|COMMV|SA|SRL|RA|AA|MSC|
   + String.raw`AOW|ANW|WOZ|OVB|EUR|UWV|ANBI|AWBZ|WIA|WAO|WMO|DUO)(?![\p{L}])`;
 const HOOFD_NAAMWOORD = '(?!' + NA_NAAM + ')' + HOOFD_WOORD + String.raw`(?!-\p{Ll})`;
 const HOOFD_ACHTERNAAM = '(?:' + HOOFD_NAAMWOORD + SP + '){0,3}' + HOOFD_NAAMWOORD;
-const VOORNAMEN_NA = '(?:' + SP + WOORD + '){1,' + MAX_VOORNAMEN + String.raw`}(?![\p{L}:])`;
-const GEMENGD = '(?:' + HOOFD_ACHTERNAAM + VOORNAMEN_NA + '|(?:' + WOORD + SP + '){1,' + MAX_VOORNAMEN + '}' + HOOFD_ACHTERNAAM
-  + String.raw`(?![\p{L}:]))`;
+// A call name in parentheses after the first names ("Johannes (Hans) PEETERS").
+const ROEPNAAM = String.raw`\(` + WOORD + String.raw`\)`;
+const VOORNAMEN_NA = '(?:' + SP + WOORD + '){1,' + MAX_VOORNAMEN + '}(?:' + SP + ROEPNAAM + String.raw`)?(?![\p{L}:])`;
+const GEMENGD = '(?:' + HOOFD_ACHTERNAAM + VOORNAMEN_NA + '|(?:' + WOORD + SP + '){1,' + MAX_VOORNAMEN + '}(?:' + ROEPNAAM + SP + ')?'
+  + HOOFD_ACHTERNAAM + String.raw`(?![\p{L}:]))`;
 
 // A name in capitals, its first names and particles included, as an
 // honorific or initials announce it ("DE HEER JAN VAN DAM", "J.P. DE BOER").
@@ -62,7 +64,7 @@ const RE_AANHEF_HOOFD = new RegExp(
 );
 // A call name in parentheses may follow the initials ("P.J. (Piet) Visser").
 const RE_VOORLETTERS = new RegExp(
-  VOORLETTER_VOORAF + String.raw`(?<![\p{L}\p{N}.])(` + VL + String.raw`)((?:\(` + WOORD + String.raw`\)` + SP + ')?(?:' + TV + SP
+  VOORLETTER_VOORAF + String.raw`(?<![\p{L}\p{N}.])(` + VL + ')((?:' + ROEPNAAM + SP + ')?(?:' + TV + SP
     + '){0,3}' + ACHTER + ')',
   'dgu',
 );
