@@ -125,6 +125,8 @@ const PATHOLOGISCH = {
   'titles': 'Prins '.repeat(N / 6),
   'initials and dots': 'A.'.repeat(N / 2),
   'capitalised words and a title': 'Prins Willem '.repeat(N / 13),
+  'ampersands': '&'.repeat(N),
+  'names joined by ampersands': 'Jan & '.repeat(N / 6),
 };
 let worst = 0;
 for (const [name, input] of Object.entries(PATHOLOGISCH)) {

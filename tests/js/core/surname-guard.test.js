@@ -72,7 +72,7 @@ test('written surname first in capitals, another first name after a surname alon
 
 test('the person\'s own first names, in every written form, are no other person\'s', () => {
   const cases = [
-    ['W.J. (Willem) Brouwer', 'Mag Willem Brouwer de rente aftrekken?', 'Mag Willem [PERSOON_1] de rente aftrekken?'],
+    ['W.J. (Willem) Brouwer', 'Mag Willem Brouwer de rente aftrekken?', 'Mag [PERSOON_1] de rente aftrekken?'],
     ['Karel Jan Dekker', 'Jan Dekker belde.', 'Jan [PERSOON_1] belde.'],
     ['KAREL DEKKER', 'Karel Dekker en Sanne Dekker', '[PERSOON_1] en Sanne Dekker'],
     ['DE SMET Els', 'Els DE SMET, Els De Smet en Jan De Smet', '[PERSOON_1], [PERSOON_1] en Jan De Smet'],
@@ -105,4 +105,17 @@ test('in a long text each surname before a firm word is judged where it stands, 
   const stukken = [5, 300, 9000, 20, 17000, 0].map((n) => `${'de tekst '.repeat(n)}Van 't Hek Belastingadvies en Van Leeuwen Accountants.\n`);
   const { uit } = vervang(stukken.join(''), list);
   assert.equal(uit, stukken.join('').replaceAll("Van 't Hek", '[PERSOON_1]'));
+});
+
+test('only a placeholder before a surname holds it back, not a chat time in brackets', () => {
+  const list = personen('Bram de Graaf', 'Jolijn');
+  const cases = [
+    ['[10:04] de Graaf: ik bel de bank.', '[10:04] [PERSOON_1]: ik bel de bank.'],
+    ['(10:04) de Graaf: ik bel de bank.', '(10:04) [PERSOON_1]: ik bel de bank.'],
+    ['[notitie] de Graaf belt terug.', '[notitie] [PERSOON_1] belt terug.'],
+    // A placeholder, also with its birth year, still does.
+    ['[PERSOON_2] de Graaf belde.', '[PERSOON_2] de Graaf belde.'],
+    ['[GEBDATUM_1 (1958)] de Graaf belde.', '[GEBDATUM_1 (1958)] de Graaf belde.'],
+  ];
+  for (const [text, expected] of cases) assert.equal(vervang(text, list).uit, expected, text);
 });

@@ -122,7 +122,25 @@ function naamBovenAdres(hits, regel, start) {
   const instelling = words.length > 1 && (INSTELLING_BEGIN.has(words[0]) || INSTELLING_EIND.has(words[words.length - 1]));
   if (!firma && (isOverheid(rest) || instelling)) return;
   const from = start + line.length - rest.length;
-  hits.push({ start: from, end: from + rest.length, cat: firma ? 'BEDRIJF' : 'PERSOON', value: rest });
+  const paar = firma ? null : tweeNamen(rest);
+  if (paar) for (const [at, value] of paar) hits.push({ start: from + at, end: from + at + value.length, cat: 'PERSOON', value });
+  else hits.push({ start: from, end: from + rest.length, cat: firma ? 'BEDRIJF' : 'PERSOON', value: rest });
+}
+
+// Two persons on one line ("DE WAELE Pieter & VERHAEGHE An", "Pieter de
+// Waele en An Verhaeghe", "J. Jansen en Mevr. A. Bakker"), each with its
+// offset: only where each is a name of two words or more, since one surname
+// may serve both ("Jan en Marie Jansen"). Null for any other line.
+const EN_TEKEN = /\s+(?:&|en)\s+/;
+const MEER_WOORDEN = /\S\s+\S/;
+function tweeNamen(rest) {
+  const m = EN_TEKEN.exec(rest);
+  if (!m) return null;
+  const eerste = rest.slice(0, m.index);
+  const na = rest.slice(m.index + m[0].length);
+  const tweede = na.replace(AANHEF_WEG, '');
+  if (!MEER_WOORDEN.test(eerste) || !MEER_WOORDEN.test(tweede) || EN_TEKEN.test(tweede)) return null;
+  return [[0, eerste], [rest.length - tweede.length, tweede]];
 }
 
 export function adressen(text) {

@@ -10,7 +10,9 @@ import { RECHTSVORM_BELGISCH, WEEKDAG, words } from './words.js';
 import {
   RE_LH_ACHTER, RRN, beNummerOk, buitenlandseIbans, elfproef, rijksregisterOk, websites,
 } from './numbers.js';
-import { personenMetLabel, personenZonderLabel, stripStopwoorden } from './names.js';
+import {
+  firmasVanNamen, personenMetLabel, personenZonderLabel, stripStopwoorden,
+} from './names.js';
 import { PLAATS_LABEL, adressen, belgischeAdressen } from './addresses.js';
 import { standsFree } from './boundaries.js';
 import { losOnzichtbaarWeg, zichtbareTekst } from './normalise.js';
@@ -305,6 +307,7 @@ export const DETECTORS = [
     group: 1,
     ok: firmaNaNaamOk,
   },
+  { fn: firmasVanNamen },
   { fn: personenMetLabel },
   { fn: personenZonderLabel },
   { fn: adressen },

@@ -7,12 +7,14 @@ import {
   WOORD, naKoppelteken,
 } from './building-blocks.js';
 import {
-  GEEN_VOORLETTERS, INSTELLING_BEGIN, INSTELLING_EIND, STOPWOORDEN, STRAAT_BEGIN, TUSSENVOEGSELS, VELDKOPPEN, VELDNAMEN,
+  ADRES_VELDNAMEN, GEEN_VOORLETTERS, HOOFD_TV, INSTELLING_BEGIN, INSTELLING_EIND, PLAATS_VELDNAMEN, STOPWOORDEN, STRAAT_BEGIN, TUSSENVOEGSELS,
+  VELDKOPPEN, VELDNAMEN,
 } from './vocabulary.js';
 import {
   GEEN_AANSPREEKNAAM, INITIALEN, IN_HOOFDLETTERS, KANTOORWOORD, RECHTSVORM, WERKWOORD_MEERVOUD, ZELFSTANDIG_NAAMWOORD,
   hoofdletterVarianten, isStraat, laatsteWoord, naamOk, rolVan, stopwoordVooraan, titel, words,
 } from './words.js';
+import { VOORNAMEN } from './voornamen.js';
 
 const MAX_VERVOLG = 6;
 const VERVOLG_WINDOW = 200;
@@ -31,37 +33,54 @@ const NA_NAAM = String.raw`(?:BV|NV|VOF|CV|BVBA|VZW|CVBA|COMMV|SA|SRL|RA|AA|MSC|
   + String.raw`AOW|ANW|WOZ|OVB|EUR|UWV|ANBI|AWBZ|WIA|WAO|WMO|DUO)(?![\p{L}])`;
 const HOOFD_NAAMWOORD = '(?!' + NA_NAAM + ')' + HOOFD_WOORD + String.raw`(?!-\p{Ll})`;
 const HOOFD_ACHTERNAAM = '(?:' + HOOFD_NAAMWOORD + SP + '){0,3}' + HOOFD_NAAMWOORD;
-const VOORNAMEN_NA = '(?:' + SP + WOORD + '){1,' + MAX_VOORNAMEN + String.raw`}(?![\p{L}:])`;
-const GEMENGD = '(?:' + HOOFD_ACHTERNAAM + VOORNAMEN_NA + '|(?:' + WOORD + SP + '){1,' + MAX_VOORNAMEN + '}' + HOOFD_ACHTERNAAM
-  + String.raw`(?![\p{L}:]))`;
+// A call name in parentheses after the first names ("Johannes (Hans) PEETERS").
+const ROEPNAAM = String.raw`\(` + WOORD + String.raw`\)`;
+const VOORNAMEN_NA = '(?:' + SP + WOORD + '){1,' + MAX_VOORNAMEN + '}(?:' + SP + ROEPNAAM + String.raw`)?(?![\p{L}:])`;
+const GEMENGD = '(?:' + HOOFD_ACHTERNAAM + VOORNAMEN_NA + '|(?:' + WOORD + SP + '){1,' + MAX_VOORNAMEN + '}(?:' + ROEPNAAM + SP + ')?'
+  + HOOFD_ACHTERNAAM + String.raw`(?![\p{L}:]))`;
+
+// A name in capitals, its first names and particles included, as an
+// honorific or initials announce it ("DE HEER JAN VAN DAM", "J.P. DE BOER").
+const HOOFD_NAAM = '(?:' + HOOFD_WOORD + SP + '){0,' + MAX_VOORNAMEN + "}(?:(?:VAN|DE|DER|DEN|TER|TEN|HET|'T|VON|van|de|der|den|ter|ten)"
+  + SP + '){0,3}' + HOOFD_WOORD + String.raw`(?![\p{L}.])`;
+const VOORLETTERS_HOOFD = String.raw`(?:\p{Lu}\.` + SP + '?){1,5}' + HOOFD_NAAM;
 
 // The d flag gives the offsets of the name groups. A label that ends its
-// line opens a list of names (group 2 stays empty).
-const RE_VELD = new RegExp(VELD_LABEL + '(?:' + VELD_SCHEIDING + '(' + GEMENGD + '|' + NAAM + String.raw`)|[ \t\u00A0]*:[ \t\u00A0]*\r?\n)`, 'dgu');
+// line opens a list of names (groups 2 and 3 stay empty). After a person's
+// label capitals with initials are a name (group 3); without, they may be a
+// firm ("Klant: ABN AMRO").
+const RE_VELD = new RegExp(VELD_LABEL + '(?:' + VELD_SCHEIDING + '(?:(' + GEMENGD + '|' + NAAM + ')|(' + VOORLETTERS_HOOFD
+  + String.raw`))|[ \t\u00A0]*:[ \t\u00A0]*\r?\n)`, 'dgu');
 const RE_AANHEF = new RegExp(AANHEF + '(' + GEMENGD + '|' + NAAM + ')', 'dgu');
-const RE_VERVOLG = new RegExp('^(?:[ \\t]*,[ \\t]*|[ \\t]+en[ \\t]+|[ \\t]*&[ \\t]*)(?:' + AANHEF + ')?(' + GEMENGD + '|' + NAAM + ')', 'du');
+const RE_VERVOLG = new RegExp('^(?:[ \\t]*,[ \\t]*|[ \\t]+en[ \\t]+|[ \\t]*&[ \\t]*)(?:' + AANHEF + ')?(?:(' + GEMENGD + '|' + NAAM
+  + ')|(' + VOORLETTERS_HOOFD + '))', 'du');
 const RE_NAAM_VOORAAN = new RegExp(NAAM, 'uy');
 // A name in capitals after an honorific, with the first names after it
 // that Belgian documents write in plain case ("DE HEER PEETERS Marc").
 const RE_AANHEF_HOOFD = new RegExp(
   String.raw`(?<![\p{L}])(?:DE` + SP + String.raw`HEER|HEER|MEVROUW|DHR\.?|MEVR\.?|MW\.?|MR\.|DRS\.|IR\.|ING\.|DR\.|T\.A\.V\.?|FAM(?:ILIE)?\.?|[Dd]e heer|[Dd]hr\.?|[Mm]evr\.?|[Mm]evrouw|[Mm]w\.?|[Tt]\.a\.v\.?)[ \t]+`
-    + String.raw`((?:\p{Lu}\.` + SP + '?){0,5}(?:' + HOOFD_WOORD + SP
-    + '){0,' + MAX_VOORNAMEN + "}(?:(?:VAN|DE|DER|DEN|TER|TEN|HET|'T|VON|van|de|der|den|ter|ten)" + SP
-    + '){0,3}' + HOOFD_WOORD + String.raw`)(?![\p{L}.])(` + VOORNAMEN_NA + ')?',
+    + String.raw`((?:\p{Lu}\.` + SP + '?){0,5}' + HOOFD_NAAM + ')(' + VOORNAMEN_NA + ')?',
   'dgu',
 );
 // A call name in parentheses may follow the initials ("P.J. (Piet) Visser").
 const RE_VOORLETTERS = new RegExp(
-  VOORLETTER_VOORAF + String.raw`(?<![\p{L}\p{N}.])(` + VL + String.raw`)((?:\(` + WOORD + String.raw`\)` + SP + ')?(?:' + TV + SP
+  VOORLETTER_VOORAF + String.raw`(?<![\p{L}\p{N}.])(` + VL + ')((?:' + ROEPNAAM + SP + ')?(?:' + TV + SP
     + '){0,3}' + ACHTER + ')',
   'dgu',
 );
+const TV_NAAM = "(?:van|de|der|den|ten|ter|'t|" + TV_ELDERS + ')';
 const RE_TUSSENVOEGSEL = new RegExp(
   HOOFDLETTER_VOORAF + String.raw`(?<![\p{L}\p{N}])` + naKoppelteken(String.raw`\p{L}\p{N}`) + '((?:' + WOORD + SP
-    + "){1,2}(?:(?:van|de|der|den|ten|ter|'t|" + TV_ELDERS + ')' + SP + '|' + TV_GELIJMD + '){1,3}'
+    + '){1,2}(?:' + TV_NAAM + SP + '|' + TV_GELIJMD + '){1,3}'
     + WOORD + '(?:-' + WOORD + String.raw`)?)(?![\p{L}:])`,
   'dgu',
 );
+// Particles and a surname after a name with particles: the name's last
+// word, when a first name, opens a name of its own ("Tikkie van Kevin de Wit").
+const RE_EIGEN_ACHTERNAAM = new RegExp('(?:' + SP + TV_NAAM + '){1,3}' + SP + WOORD + '(?:-' + WOORD + String.raw`)?(?![\p{L}:])`, 'uy');
+// The word after a name, and the particle before it.
+const RE_WOORD_NA = new RegExp(SP + '(' + WOORD + String.raw`)(?![\p{L}\p{N}])`, 'uy');
+const PARTIKEL_ERVOOR = new RegExp(String.raw`(?<![\p{L}])` + TV_NAAM + SP + '$', 'u');
 // What must follow a name (the end of its line, the comma after a greeting)
 // is tested after the match, not in the pattern: a pattern that fails after
 // a name retries every split of a long hyphenated run, in quadratic time.
@@ -100,7 +119,21 @@ const isVeldLabel = (cel) => ALLEEN_LABEL.test(cel) || VELDKOPPEN.has(titel(cel)
 const kanWaardeZijn = (cel) => !isVeldLabel(cel) || (ALLEEN_LABEL.test(cel) && !VELDKOPPEN.has(titel(cel)));
 // A title before a notary's or lawyer's name: "te" after it starts the seat.
 const ZETEL_TITEL = /(?:notaris|meester|mr\.)[ \t]+$/i;
-const ZETEL_TE = /^te\s|(?<=\S\s+\S+)\s+te\s/;
+const ZETEL_TE = /^te\s|^in\s(?=\p{Lu})|(?<=\S\s+\S+)\s+te\s/u;
+// The name in parentheses after a title and its seat ("De notaris in
+// Leeuwarden (Wiersma)").
+const RE_NAAM_NA_ZETEL = new RegExp(String.raw`[ \t]*\((` + NAAM + String.raw`)\)`, 'duy');
+// A name's label after "van" ends a longer label that asks about the name,
+// not for it ("Taal van de naam:", "Type van naam:"); after another word it
+// still asks for it ("Rekening op naam:"). A person's label after "van" and
+// the label of another value asks for that value ("Woonplaats van de klant:",
+// "Handelsnaam van de klant:"); after a name's label, for the name
+// ("Voornaam van de klant:"). Only the text just before the label is looked at.
+const NAAM_LABEL = /naam$/i;
+const LANGER_LABEL = /(?:(?<![\p{L}])(\p{L}+)[ \u00A0]+)?(?<![\p{L}])van(?:[ \u00A0]+(?:de|het|der|den|een))?[ \u00A0]+$/iu;
+const MAX_LABEL = 40;
+const PLAATS_OF_ADRES_LABEL = new Set([...PLAATS_VELDNAMEN, ...ADRES_VELDNAMEN]);
+const isAnderLabel = (w) => PLAATS_OF_ADRES_LABEL.has(w.toLowerCase()) || (VELDKOPPEN.has(titel(w)) && !ALLEEN_LABEL.test(w));
 const STRAAT_ZONDER_NAAM = /\p{L}(?:straat|straatweg|plein|gracht|steeg|singel|plantsoen|dreef|allee)$/iu;
 const RE_INSTELLING_SLOT = /(?:dienst|ing|heid|schap|teit|tie|limieten|zaken)$/;
 // In capitals these particles stand inside a name, never at its edges,
@@ -109,6 +142,28 @@ const HOOFD_PARTIKELS = new Set(['De', 'Van', 'Het']);
 // After "T.a.v." capitals may well be a heading ("T.A.V. DE VOORZITTER").
 const TER_ATTENTIE = /^[Tt]\.[Aa]\.[Vv]/;
 const KLINKER = /[AEIOUYÀ-ÆÈ-ÏÒ-ÖØ-ÜÝ]/u;
+// The verbs that open a question or a clause before its subject ("Kan
+// Sophie van der Linden ...?", "Heeft Maria de Vries ...?"). "Wil" is also a
+// first name, so a verb counts only before another capitalised word.
+const VRAAGWERKWOORDEN = new Set([
+  'Kan', 'Kunnen', 'Kon', 'Konden', 'Mag', 'Mogen', 'Moet', 'Moeten', 'Moest', 'Wil', 'Willen', 'Wilde', 'Heeft', 'Hebben',
+  'Had', 'Hadden', 'Is', 'Zijn', 'Was', 'Waren', 'Zal', 'Zullen', 'Zou', 'Zouden', 'Wordt', 'Worden', 'Werd', 'Werden',
+  'Krijgt', 'Krijgen', 'Kreeg', 'Betaalt', 'Betalen', 'Betaalde', 'Hoeft', 'Hoeven', 'Gaat', 'Gaan', 'Komt', 'Komen', 'Blijft',
+  'Ontvangt', 'Ontvangen', 'Erft', 'Schenkt', 'Verkoopt', 'Koopt', 'Woont', 'Werkt', 'Tekent', 'Huurt', 'Verhuurt', 'Heet',
+  'Weet', 'Weten', 'Valt', 'Vallen', 'Geldt', 'Gelden', 'Telt', 'Tellen', 'Staat', 'Staan', 'Vraagt', 'Doet', 'Neemt', 'Houdt',
+  'Leent', 'Verdient', 'Trouwt', 'Scheidt', 'Verhuist', 'Emigreert', 'Overlijdt',
+]);
+const RE_HOOFDLETTER = /^\p{Lu}/u;
+// The words of a deed that follow a name in capitals and are no part of it
+// ("JAN JANSEN WONENDE TE GENT"), as written by `titel`.
+const GEEN_NAAMWOORD = new Set([
+  'Wonende', 'Wonend', 'Woonachtig', 'Geboren', 'Gevestigd', 'Overleden', 'Gehuwd', 'Ongehuwd', 'Gescheiden', 'Samenwonend',
+  'Samenwonende', 'Weduwe', 'Weduwnaar', 'Echtgenote', 'Echtgenoot', 'Handelend', 'Handelende', 'Verschenen', 'Verklaart',
+  'Verklaren', 'Vertegenwoordigd', 'Ingeschreven', 'Eigenaar', 'Eigenares',
+]);
+// The particles that also open a place ("te Gent", "in Utrecht", "op Curaçao").
+const PLAATS_PARTIKELS = new Set(['te', 'in', 'op']);
+const RE_NA_NAAM = new RegExp('^' + NA_NAAM + '$', 'u');
 
 const groupStart = (m, group) => m.indices[group][0];
 
@@ -128,8 +183,16 @@ function naamHit(hits, start, value, rol) {
 // closing formula, greeting), so it may end like a street.
 function persoonHit(hits, start, value, { rol, aangekondigd = false } = {}) {
   const trimmed = stopwoordVooraan(value);
-  const name = zonderStraatWoord(trimmed);
+  const name = zonderPlaats(zonderStraatWoord(trimmed));
   if (naamOk(name, aangekondigd)) naamHit(hits, start + value.length - trimmed.length, name, rol);
+}
+
+// A name found by its shape without the verb of a question before it;
+// where the text announces a name, the word is a first name ("Naam: Wil
+// Anna Jansen").
+function zonderVraagwerkwoord(name) {
+  const w = name.split(' ');
+  return w.length > 2 && VRAAGWERKWOORDEN.has(w[0]) && RE_HOOFDLETTER.test(w[1]) ? w.slice(1).join(' ') : name;
 }
 
 // A name never runs on into a street name ("de heer Ter Laan Kerkstraat"):
@@ -141,6 +204,13 @@ function zonderStraatWoord(name) {
   return cut ? w.slice(0, -1).join(' ') : name;
 }
 
+// A name without the particle and place after it ("Jan Jansen te Gent").
+function zonderPlaats(name) {
+  const w = name.split(' ');
+  const at = plaatsNaNaam(w);
+  return at < 0 ? name : w.slice(0, at).join(' ');
+}
+
 // After a notary's or lawyer's title, "te" and what follows is the seat
 // ("notaris Jan Baert te Nazareth"), not a particle; after initials or a
 // single name it is one ("mr. A.B. te Velde"). `ervoor` is the text from the
@@ -150,11 +220,18 @@ function zonderZetel(ervoor, name) {
   return te < 0 ? name : name.slice(0, te);
 }
 
+// Whether the label at `at` is the last word of a longer label.
+function inLangerLabel(text, at, label) {
+  const m = LANGER_LABEL.exec(text.slice(Math.max(0, at - MAX_LABEL), at));
+  return m !== null && (NAAM_LABEL.test(label) || (m[1] !== undefined && isAnderLabel(m[1])));
+}
+
 function vervolgNamen(hits, text, pos, rol) {
   for (let n = 0; n < MAX_VERVOLG; n++) {
     const m = RE_VERVOLG.exec(text.slice(pos, pos + VERVOLG_WINDOW));
     if (!m) return;
-    aangekondigdeNaam(hits, pos + groupStart(m, 1), m[1], rol, m[0].slice(0, groupStart(m, 1)));
+    if (m[2]) hoofdNaNaVoorletters(hits, pos + groupStart(m, 2), m[2], rol);
+    else aangekondigdeNaam(hits, pos + groupStart(m, 1), m[1], rol, m[0].slice(0, groupStart(m, 1)));
     pos += m[0].length;
   }
 }
@@ -240,12 +317,34 @@ function gemengdeNaam(name) {
   return klinker && capitalsNameOk(achternaam.join(' '), true) && naamOk(value, true) ? value : '';
 }
 
+// Where a name ends before a particle and a place: "te", "in" or "op" and
+// a word that is no particle, after a surname ("Jan Jansen te Gent", "JAN
+// JANSEN TE GENT"); after initials or a first name the particle opens the
+// surname ("Jan te Velde", "J. TE VELDE", "Anna in 't Veld"). -1 where none.
+function plaatsNaNaam(w) {
+  return w.findIndex((x, i) => i > 0 && i < w.length - 1 && PLAATS_PARTIKELS.has(x.toLowerCase())
+    && RE_HOOFDLETTER.test(w[i + 1]) && !TUSSENVOEGSELS.has(w[i + 1].toLowerCase())
+    && !INITIALEN.test(w[i - 1]) && !VOORNAMEN.has(titel(w[i - 1])));
+}
+
+// An abbreviation or office word after a name word ("S. YILDIZ BSN", "J.J.
+// BAKKER ACCOUNTANTS"); after initials or a particle it is the surname ("P.
+// TEL", "VAN DER AA").
+function naNaamWoord(w, i) {
+  const naamWoord = i > 0 && !INITIALEN.test(w[i - 1]) && !TUSSENVOEGSELS.has(w[i - 1].toLowerCase());
+  return naamWoord && (RE_NA_NAAM.test(w[i]) || KANTOORWOORD.test(titel(w[i])));
+}
+
 // A run in capitals may go on past the name ("JAN JANSEN WONENDE TE
-// AMSTERDAM VERKLAART HET VOLGENDE"): the longest run of its first words that
-// reads as a name, so that every given name is kept and the text after it is
-// not. Cut short, one word is no name ("DE HEER JAN VAN").
+// AMSTERDAM VERKLAART HET VOLGENDE"): up to a word that is no name word, the
+// longest run of its first words that reads as a name, so that every given
+// name is kept and the text after it is not. Cut short, one word is no name
+// ("DE HEER JAN VAN").
 function capitalsNameVooraan(run, partikelVooraan) {
-  const w = run.split(/[ \u00A0]/);
+  const alle = run.split(/[ \u00A0]/);
+  const plaats = plaatsNaNaam(alle);
+  const eind = alle.findIndex((x, i) => GEEN_NAAMWOORD.has(titel(x)) || i === plaats || naNaamWoord(alle, i));
+  const w = eind < 0 ? alle : alle.slice(0, eind);
   for (let n = w.length; n > 0 && (n > 1 || w.length === 1); n--) {
     const name = run.slice(0, w.slice(0, n).join(' ').length);
     if (capitalsNameOk(name, partikelVooraan)) return name;
@@ -278,6 +377,15 @@ function aangekondigdeNaam(hits, start, name, rol, ervoor = '') {
   if (gewoon) persoonHit(hits, start, zonderZetel(ervoor, gewoon), { rol, aangekondigd: true });
 }
 
+// A name in capitals after its initials, up to the words after it; none
+// where the initials spell an abbreviation ("B.V. HOLDING").
+function hoofdNaNaVoorletters(hits, start, run, rol) {
+  const initialen = /^(?:\p{Lu}\.[ \u00A0]?)+/u.exec(run)[0];
+  if (GEEN_VOORLETTERS.has(initialen.replace(/[^\p{Lu}]/gu, ''))) return;
+  const value = capitalsNameVooraan(run, true);
+  if (value) naamHit(hits, start, value, rol);
+}
+
 // The name in plain case that `name` begins with, if any.
 function gewoneNaamVooraan(name) {
   RE_NAAM_VOORAAN.lastIndex = 0;
@@ -287,13 +395,16 @@ function gewoneNaamVooraan(name) {
 export function personenMetLabel(text) {
   const hits = hoofdletterNamen(text);
   for (const m of text.matchAll(RE_VELD)) {
+    if (inLangerLabel(text, m.index, m[1])) continue;
     const rol = rolVan(m[1]);
-    if (!m[2]) {
+    const name = m[2] ?? m[3];
+    if (!name) {
       if (LIJST_LABEL.test(m[1])) lijstNamen(hits, text, m.index + m[0].length, rol);
       continue;
     }
-    if (ALLEEN_LABEL.test(m[2]) || (!m[0].includes(':') && (isKopRij(text, m.index) || inWaardeCel(text, m.index)))) continue;
-    aangekondigdeNaam(hits, groupStart(m, 2), m[2], rol);
+    if (ALLEEN_LABEL.test(name) || (!m[0].includes(':') && (isKopRij(text, m.index) || inWaardeCel(text, m.index)))) continue;
+    if (m[3]) hoofdNaNaVoorletters(hits, groupStart(m, 3), m[3], rol);
+    else aangekondigdeNaam(hits, groupStart(m, 2), m[2], rol);
     vervolgNamen(hits, text, m.index + m[0].length, rol);
   }
   for (const m of text.matchAll(RE_VOORLETTERS_VELD)) {
@@ -301,7 +412,13 @@ export function personenMetLabel(text) {
   }
   for (const m of text.matchAll(RE_AANHEF)) {
     const start = groupStart(m, 1);
-    aangekondigdeNaam(hits, start, m[1], undefined, text.slice(m.index, start));
+    const ervoor = text.slice(m.index, start);
+    aangekondigdeNaam(hits, start, m[1], undefined, ervoor);
+    if (zonderZetel(ervoor, m[1]) === '') {
+      RE_NAAM_NA_ZETEL.lastIndex = m.index + m[0].length;
+      const naam = RE_NAAM_NA_ZETEL.exec(text);
+      if (naam) persoonHit(hits, naam.indices[1][0], naam[1], { aangekondigd: true });
+    }
     vervolgNamen(hits, text, m.index + m[0].length);
   }
   return hits;
@@ -321,11 +438,34 @@ function voorletterNaamOk(m) {
   return !GEEN_VOORLETTERS.has(capitals) && !STOPWOORDEN.has(laatsteWoord(m[2]));
 }
 
+// The name that the last word of a name with particles opens, when that
+// word is a first name followed by particles and a surname of its own.
+function eigenNaamErna(text, name, end) {
+  const laatste = laatsteWoord(name);
+  if (!VOORNAMEN.has(laatste)) return null;
+  RE_EIGEN_ACHTERNAAM.lastIndex = end;
+  const rest = RE_EIGEN_ACHTERNAAM.exec(text);
+  return rest && { name: laatste + rest[0], start: end - laatste.length };
+}
+
+// Whether a name with particles is the surname of a name before it followed
+// by a firm: "de Ruiter van Ruiter Administratie" is de Ruiter of Ruiter
+// Administratie. A first name opens a name of its own ("van Jan de Vries
+// Advies").
+function firmaStaartVan(text, start, name, end) {
+  RE_WOORD_NA.lastIndex = end;
+  const erna = RE_WOORD_NA.exec(text);
+  if (!erna || !KANTOORWOORD.test(erna[1]) || VOORNAMEN.has(name.split(' ')[0])) return false;
+  return PARTIKEL_ERVOOR.test(text.slice(Math.max(0, start - 8), start));
+}
+
+// A capitalised particle last opens the firm after the name ("A. van Dijk
+// van Van Dijk Advies").
 function tussenvoegselNaamOk(name) {
   const w = name.split(' ');
   const first = w[0];
   const last = w[w.length - 1];
-  if (INSTELLING_BEGIN.has(first) || INSTELLING_EIND.has(last) || STRAAT_BEGIN.has(first)) return false;
+  if (INSTELLING_BEGIN.has(first) || INSTELLING_EIND.has(last) || STRAAT_BEGIN.has(first) || HOOFD_TV.has(last)) return false;
   if (ZELFSTANDIG_NAAMWOORD.test(first) || WERKWOORD_MEERVOUD.test(first)) return false;
   return !RE_INSTELLING_SLOT.test(last) && /^\p{Lu}/u.test(name);
 }
@@ -335,9 +475,18 @@ export function personenZonderLabel(text) {
   for (const m of text.matchAll(RE_VOORLETTERS)) {
     if (voorletterNaamOk(m)) persoonHit(hits, m.index, m[0]);
   }
-  for (const m of text.matchAll(RE_TUSSENVOEGSEL)) {
-    const name = stopwoordVooraan(m[1]);
-    if (tussenvoegselNaamOk(name)) persoonHit(hits, m.index + m[1].length - name.length, name);
+  RE_TUSSENVOEGSEL.lastIndex = 0;
+  for (let m; (m = RE_TUSSENVOEGSEL.exec(text));) {
+    const end = m.index + m[1].length;
+    const eigen = eigenNaamErna(text, m[1], end);
+    if (eigen) {
+      if (tussenvoegselNaamOk(eigen.name)) persoonHit(hits, eigen.start, eigen.name);
+      // On after that name, not from inside it ("van Marieke van Dijk van de Rabobank").
+      RE_TUSSENVOEGSEL.lastIndex = eigen.start + eigen.name.length;
+      continue;
+    }
+    const name = zonderVraagwerkwoord(stopwoordVooraan(m[1]));
+    if (tussenvoegselNaamOk(name) && !firmaStaartVan(text, end - name.length, name, end)) persoonHit(hits, end - name.length, name);
   }
   for (const m of text.matchAll(RE_ONDERTEKENING)) {
     if (!volgt(NA_ONDERTEKENING, text, m)) continue;
@@ -355,6 +504,40 @@ export function personenZonderLabel(text) {
     for (const group of [1, 2]) {
       if (m[group] && !GEEN_AANSPREEKNAAM.test(m[group])) persoonHit(hits, groupStart(m, group), m[group], { aangekondigd: true });
     }
+  }
+  return hits;
+}
+
+// A firm named after its partners: names joined by "&" before an office
+// word ("Claeys & Desmet Accountancy", "Hendriks & Bos Accountants") is one
+// firm, not persons. Read from each "&", only the words around it: first
+// those after it, which must hold the office word. Either side may have
+// initials ("M. Claeys & L. Desmet Accountancy").
+const PARTNERNAAM = '(?:' + VL + ')?(?:(?:' + WOORD + '|' + TV_NAAM + ')' + SP + '){0,3}' + WOORD;
+const RE_FIRMA_NA_EN = new RegExp(SP + '?(' + PARTNERNAAM + String.raw`)(?![\p{L}\p{N}])`, 'uy');
+// The names before it, read backwards from the "&".
+const RE_FIRMA_VOOR_EN = new RegExp(String.raw`(?<=(?<![\p{L}\p{N}'’.\-])(` + PARTNERNAAM + ')(' + SP + '?))&', 'uy');
+// Services are no partners ("Jaarrekening & Advies", "Fiscaal & Juridisch
+// Advies"): every word around the "&" reads as a name, and an office word
+// right after it names persons ("Dekker & Partners").
+const KANTOOR_PERSONEN = /^(?:Partners|Adviseurs|Advocaten|Notarissen|Accountants)$/;
+const geenPartner = (w) => ZELFSTANDIG_NAAMWOORD.test(w) || INSTELLING_BEGIN.has(w) || INSTELLING_EIND.has(w);
+
+export function firmasVanNamen(text) {
+  const hits = [];
+  for (let en = text.indexOf('&'); en >= 0; en = text.indexOf('&', en + 1)) {
+    RE_FIRMA_NA_EN.lastIndex = en + 1;
+    const na = RE_FIRMA_NA_EN.exec(text);
+    const erna = na ? na[1].split(/[ \u00A0]/) : [];
+    const kantoor = erna.findIndex((w) => KANTOORWOORD.test(w));
+    if (kantoor < 0 || (kantoor === 0 && !KANTOOR_PERSONEN.test(erna[0]))) continue;
+    RE_FIRMA_VOOR_EN.lastIndex = en;
+    const voor = RE_FIRMA_VOOR_EN.exec(text);
+    const namen = voor ? stripStopwoorden(voor[1]) : '';
+    if (!/^\p{Lu}/u.test(namen) || [...words(namen), ...erna.slice(0, kantoor)].some(geenPartner)) continue;
+    const start = en - voor[2].length - namen.length;
+    const end = na.index + na[0].length - na[1].length + erna.slice(0, kantoor + 1).join(' ').length;
+    hits.push({ start, end, cat: 'BEDRIJF', value: text.slice(start, end) });
   }
   return hits;
 }

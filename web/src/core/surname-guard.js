@@ -22,6 +22,11 @@ const RE_FIRMA_NA = new RegExp(NA_FIRMA, 'uy');
 const RE_NAAM_BEGIN = /(?<![\p{L}\p{N}])/uy;
 const RE_WOORD_NA = /[\p{L}'’\-]+(?![\p{L}\p{N}])/uy;
 const isSP = (c) => c === ' ' || c === '\u00A0';
+// A placeholder as the text for the AI writes it, with a birth year or not;
+// other text in brackets ("[10:04] de Graaf") is no placeholder.
+const PLAATSHOUDER = String.raw`\[[A-Z]+(?:_[A-Z0-9]+)*_\d+(?: \(\d{4}\))?\]`;
+const RE_PLAATSHOUDER_EIND = new RegExp(PLAATSHOUDER + '$');
+const MAX_PLAATSHOUDER = 40;
 // Detection around a surname left alone: as far as a name's context reaches
 // on either side. One pass over a text detects a stretch of it at a time, so
 // that many such surnames close together cost one detection, not one each.
@@ -75,7 +80,7 @@ export function ownNamesIfSurname(ent) {
 // and has no letter or digit before it.
 function andereVoornaamErvoor(text, start, namen, eigen) {
   if (start < 2 || !isSP(text[start - 1])) return false;
-  if (text[start - 2] === ']') return true;
+  if (RE_PLAATSHOUDER_EIND.test(text.slice(Math.max(0, start - 1 - MAX_PLAATSHOUDER), start - 1))) return true;
   const eind = start - 1;
   for (let k = eind - 1; k >= Math.max(0, eind - namen.langste) && !/\s/.test(text[k]); k--) {
     RE_NAAM_BEGIN.lastIndex = k;
@@ -124,7 +129,7 @@ export function surnameGuard(own, namen, value) {
   const nietEigen = own.length ? '(?!' + eigenNamen + SP + ')' : '';
   const nietEigenNa = own.length ? '(?!' + eigenNamen + String.raw`(?![\p{L}\p{N}]))` : '';
   return {
-    before: String.raw`(?<!(?<![\p{L}\p{N}])` + nietEigen + '(?:' + namen.source + ')' + SP + String.raw`|\]` + SP + ')',
+    before: String.raw`(?<!(?<![\p{L}\p{N}])` + nietEigen + '(?:' + namen.source + ')' + SP + '|' + PLAATSHOUDER + SP + ')',
     after: '(?!' + NA_FIRMA + ')' + (achternaamEerst ? '(?!' + SP + nietEigenNa + '(?:' + namen.source + String.raw`)(?![\p{L}\p{N}]))` : ''),
     // After another first name detection finds the whole name or none, never
     // the surname alone; so only before a firm word is it asked.

@@ -134,8 +134,10 @@ function persoonsVormen(v) {
     forms.push(achter);
     if (/^[a-z]/.test(achter)) forms.push(capFirst(achter));
   }
-  // A name called by between parentheses ("P.J. (Piet) Visser") has no initial.
+  // A name called by between parentheses ("P.J. (Piet) Visser") has no
+  // initial; it is written with the surname alone too ("Piet Visser").
   const voornamen = voor.filter((w) => !/^\(.*\)$/.test(w));
+  for (const w of voor) if (/^\(.+\)$/.test(w)) forms.push(w.slice(1, -1) + ' ' + achter);
   if (!voornamen.length) return forms;
   const initialen = voornamen.map(voorletter);
   forms.push(initialen.join('') + ' ' + achter);

@@ -21,7 +21,7 @@ export const GEEN_AANSPREEKNAAM = /^(?:Allen|Collega'?s?|Relatie|Klant|Dames|Her
 export const INITIALEN = /^(?:IJ\.|\p{Lu}\.)+$/u;
 // A word in capitals only, as a surname in capitals is written ("PEETERS", "D'HONDT").
 export const IN_HOOFDLETTERS = /^\p{Lu}[\p{Lu}'’\-]+$/u;
-export const KANTOORWOORD = /(?:Accountants?|Advies|Adviseurs|Administratie(?:kantoor)?|Belastingadvies|Groep|Kantoor|Notarissen|Advocaten|Consultancy|Partners)$/;
+export const KANTOORWOORD = /(?:Accountants?|Accountancy|Advies|Adviseurs|Administratie(?:kantoor)?|Belastingadvies|Groep|Kantoor|Notarissen|Advocaten|Consultancy|Partners)$/;
 
 export function words(v) {
   return v.split(RE_WIT).filter(Boolean);
