@@ -138,6 +138,17 @@ function naMisBedrijf(text, at) {
   return end - 1 > at && /[A-Z]/.test(text[end - 1]) && text[end] === '.' ? end - 1 : end;
 }
 
+// "aan de Kerkstraat 12", "hoek van de Dorpsweg 3": an article before a
+// street is no part of it; after a name word it is ("Willem de Zwijgerlaan").
+const LIDWOORD_VOORAAN = /^(?:van[ \u00A0])?(?:de|den|het|'t)[ \u00A0]/;
+const NAAMWOORD_ERVOOR = /(?<![\p{L}])\p{Lu}[\p{L}'.\-]*[ \u00A0]$/u;
+function zonderLidwoord(value, text, start) {
+  const lidwoord = LIDWOORD_VOORAAN.exec(value);
+  if (!lidwoord) return value;
+  const woord = NAAMWOORD_ERVOOR.exec(text.slice(Math.max(0, start - 40), start));
+  return woord && !STOPWOORDEN.has(woord[0].trimEnd()) ? value : value.slice(lidwoord[0].length);
+}
+
 // The particles and titles before a street word, as the street pattern has them.
 const STRAAT_TV = /(?:[Vv]an|[Dd]e|[Dd]en|[Tt]er|[Hh]et|'t|VAN|DE|DEN|TER|HET|Prins|Prinses|Koning|Koningin|Sint|St\.)[ \u00A0]/y;
 const STRAAT_TV_TITEL = /^(?:Prins|Prinses|Koning|Koningin|Sint|St\.)[ \u00A0]$/;
@@ -261,6 +272,7 @@ export const DETECTORS = [
       + '(?:' + STRAAT_TV.source + String.raw`)*[A-Z][\p{L}'\-]*(?:`
       + ACHTERVOEGSELS + '|' + ACHTERVOEGSELS.toUpperCase()
       + String.raw`)(?<!ering|ERING)(?:-` + WINDSTREKEN + String.raw`)?[ \u00A0]+` + HUISNUMMER, 'gu'),
+    clean: zonderLidwoord,
     candidates: re(B + "[A-Zvdth']", 'gu'),
     skip: naMisAdres,
   },
@@ -423,7 +435,7 @@ function patternHits(entry, text, hits) {
     let start = m.index + (group ? m[0].lastIndexOf(raw) : 0);
     let value = raw.trimEnd();
     if (clean) {
-      const cleaned = clean(value);
+      const cleaned = clean(value, text, start);
       start += value.length - cleaned.length;
       value = cleaned;
     }
