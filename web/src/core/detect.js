@@ -4,7 +4,8 @@ import {
   B, BL, BLANCO, E, HUISNUMMER, PLAATSNAAM, SP, TITEL_STRAAT, VELD_SCHEIDING, veldLabels,
 } from './building-blocks.js';
 import {
-  ACHTERVOEGSELS, BEDRIJF_VELDNAMEN, INSTELLING_BEGIN, MAANDEN, MAANDEN_KORT, STOPWOORDEN, STRAAT_BEGIN, VELDKOPPEN,
+  ACHTERVOEGSELS, BEDRIJF_VELDNAMEN, HOOFD_TV, INSTELLING_BEGIN, MAANDEN, MAANDEN_KORT, STOPWOORDEN, STRAAT_BEGIN, VELDKOPPEN,
+  VELDNAMEN,
 } from './vocabulary.js';
 import { RECHTSVORM_BELGISCH, WEEKDAG, words } from './words.js';
 import {
@@ -75,18 +76,24 @@ const LIDWOORD = /^(?:de|het|een|die|deze|dit|dat)$/i;
 const RECHTSVORM_SLOT = new RegExp('(?:' + RECHTSVORM_EIND + ')$');
 
 // A Belgian firm with its legal form before its name ("NV Decoster Bouw"),
-// after "de" or a company label, and one that ends in "CV" after that label.
+// after "de" or "aan" ("Factuur aan NV Decoster Bouw"), or after a company
+// or party label ("Koper: BVBA Maes Bouw"); and one that ends in "CV" after
+// a company label: after a person's label "CV" is a curriculum vitae.
 const BEDRIJF_LABEL = veldLabels(BEDRIJF_VELDNAMEN) + VELD_SCHEIDING + '(?:[Dd]e' + SP + ')?';
+const PARTIJ_LABEL = veldLabels(VELDNAMEN) + VELD_SCHEIDING + '(?:[Dd]e' + SP + ')?';
 const RECHTSVORM_VOORAF = String.raw`NV|BV|` + RECHTSVORM_BELGISCH;
 const FIRMA_WOORD = String.raw`[A-Z0-9][\p{L}0-9&'\-]*`;
-const FIRMA_NAAM = FIRMA_WOORD + '(?:' + SP + "(?:(?:van|de|der|den|het|'t)" + SP + ')?' + FIRMA_WOORD + '){0,4}';
+// Partners joined by "&" belong to the name ("Comm.V. Maes & Zonen").
+const FIRMA_NAAM = FIRMA_WOORD + '(?:' + SP + "(?:(?:van|de|der|den|het|'t|&)" + SP + ')?' + FIRMA_WOORD + '){0,4}';
 // The name after a legal form is no sentence, number or body ("de BV Die
 // ...", "de BV 2023", "de VZW Algemene Vergadering"): each would make a
-// written form of the firm.
+// written form of the firm. An article that opens the name is part of it
+// ("VZW De Kleine Stap").
 const VORM_VOORAAN = new RegExp('^(?:' + RECHTSVORM_VOORAF + '|CV)' + SP);
 function firmaNaNaamOk(v) {
-  const naam = words(v)[1];
-  return !VORM_VOORAAN.test(v) || (/^\p{L}/u.test(naam) && !STOPWOORDEN.has(naam) && !INSTELLING_BEGIN.has(naam));
+  const [, naam, volgend = ''] = words(v);
+  const lidwoord = HOOFD_TV.has(naam) && /^\p{Lu}/u.test(volgend);
+  return !VORM_VOORAAN.test(v) || (/^\p{L}/u.test(naam) && (!STOPWOORDEN.has(naam) || lidwoord) && !INSTELLING_BEGIN.has(naam));
 }
 
 // A legal form alone, or after an article or numbers ("De BV heeft", "3
@@ -307,13 +314,19 @@ export const DETECTORS = [
   { cat: 'BEDRIJF', re: /Stichting(?:[ \u00A0][A-Z][\p{L}\-]*){1,4}/gu },
   {
     cat: 'BEDRIJF',
-    re: re(String.raw`(?<![\p{L}])[Dd]e` + SP + '((?:' + RECHTSVORM_VOORAF + ')' + SP + FIRMA_NAAM + ')' + E, 'gu'),
+    re: re(String.raw`(?<![\p{L}])(?:[Dd]e|[Aa]an)` + SP + '((?:' + RECHTSVORM_VOORAF + ')' + SP + FIRMA_NAAM + ')' + E, 'gu'),
     group: 1,
     ok: firmaNaNaamOk,
   },
   {
     cat: 'BEDRIJF',
     re: re(BEDRIJF_LABEL + '((?:' + RECHTSVORM_VOORAF + '|CV)' + SP + FIRMA_NAAM + '|' + FIRMA_NAAM + SP + 'CV)' + E, 'gu'),
+    group: 1,
+    ok: firmaNaNaamOk,
+  },
+  {
+    cat: 'BEDRIJF',
+    re: re(PARTIJ_LABEL + '((?:' + RECHTSVORM_VOORAF + '|CV)' + SP + FIRMA_NAAM + ')' + E, 'gu'),
     group: 1,
     ok: firmaNaNaamOk,
   },
