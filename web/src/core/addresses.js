@@ -3,7 +3,7 @@
 // also needs a street suffix, an honorific line above or a country line below.
 // The name or company on the line above an address block is found too.
 import {
-  HUISNUMMER, PLAATSNAAM, SP, STRAAT, VELD_SCHEIDING, alleenstaand, veldLabels,
+  HUISNUMMER, PLAATSNAAM, SP, STRAAT, STRAAT_VOORAF, VELD_SCHEIDING, alleenstaand, veldLabels,
 } from './building-blocks.js';
 import {
   ADRES_VELDNAMEN, FRANSE_STRAATDELEN, FRANSE_STRAATWOORDEN, INSTELLING_BEGIN, INSTELLING_EIND, PLAATS_VELDNAMEN,
@@ -15,7 +15,7 @@ import {
 
 // A street never starts inside a run of letters joined by dots, hyphens or
 // apostrophes ("A.B.C.", "Aa-Bb-Cc"): each start would rescan the whole run.
-const STRAAT_BEGIN = String.raw`(?<![\p{L}\p{N}])(?<![\p{L}'.\-][.'\-])`;
+const STRAAT_BEGIN = STRAAT_VOORAF + String.raw`(?<![\p{L}\p{N}])(?<![\p{L}'.\-][.'\-])`;
 const NL_POSTCODE = String.raw`[1-9]\d{3}` + SP + String.raw`?[A-Z]{2}(?![\p{L}\p{N}])`;
 // A label may open the street line and the postcode line ("Postcode en
 // plaats: 9203 HD"); it starts with a letter, so that it cannot take the

@@ -82,7 +82,7 @@ const RECHTSVORM_SLOT = new RegExp('(?:' + RECHTSVORM_EIND + ')$');
 const BEDRIJF_LABEL = veldLabels(BEDRIJF_VELDNAMEN) + VELD_SCHEIDING + '(?:[Dd]e' + SP + ')?';
 const PARTIJ_LABEL = veldLabels(VELDNAMEN) + VELD_SCHEIDING + '(?:[Dd]e' + SP + ')?';
 const RECHTSVORM_VOORAF = String.raw`NV|BV|` + RECHTSVORM_BELGISCH;
-const FIRMA_WOORD = String.raw`[A-Z0-9][\p{L}0-9&'\-]*`;
+const FIRMA_WOORD = String.raw`[\p{Lu}0-9][\p{L}0-9&'\-]*`;
 // Partners joined by "&" belong to the name ("Comm.V. Maes & Zonen").
 const FIRMA_NAAM = FIRMA_WOORD + '(?:' + SP + "(?:(?:van|de|der|den|het|'t|&)" + SP + ')?' + FIRMA_WOORD + '){0,4}';
 // The name after a legal form is no sentence, number or body ("de BV Die
@@ -138,11 +138,11 @@ function runEnd(run, text, at) {
 // characters give the same first word, save initials at its last character.
 const WOORDGRENS = /(?<![\p{L}\p{N}])/uy;
 function naMisBedrijf(text, at) {
-  const initialen = runEnd(/(?:[A-Z]\.)*/y, text, at);
+  const initialen = runEnd(/(?:\p{Lu}\.)*/uy, text, at);
   WOORDGRENS.lastIndex = at;
   if (initialen > at && WOORDGRENS.test(text)) return initialen;
   const end = runEnd(/[\p{L}0-9&'\-]*/uy, text, at);
-  return end - 1 > at && /[A-Z]/.test(text[end - 1]) && text[end] === '.' ? end - 1 : end;
+  return end - 1 > at && /\p{Lu}/u.test(text[end - 1]) && text[end] === '.' ? end - 1 : end;
 }
 
 // "aan de Kerkstraat 12", "hoek van de Dorpsweg 3": an article before a
@@ -159,15 +159,16 @@ function zonderLidwoord(value, text, start) {
 // The particles and titles before a street word, as the street pattern has them.
 const STRAAT_TV = /(?:[Vv]an|[Dd]e|[Dd]en|[Tt]er|[Hh]et|'t|VAN|DE|DEN|TER|HET|Prins|Prinses|Koning|Koningin|Sint|St\.)[ \u00A0]/y;
 const STRAAT_TV_TITEL = /^(?:Prins|Prinses|Koning|Koningin|Sint|St\.)[ \u00A0]$/;
-const TITEL_WOORD = /[A-Z][\p{L}.']*[ \u00A0]/uy;
+const TITEL_WOORD = /\p{Lu}[\p{L}.']*[ \u00A0]/uy;
 
 // A street: a later start within the run of letters of a failed street word
 // needs a title or particle (at most 12 characters) that ends the run. A
 // later start within a failed chain of particles retries part of that chain,
 // unless it opens a title whose words (at most two) reach past the chain.
 function naMisAdres(text, at) {
-  let next = at + 1;
-  if (/[A-Z]/.test(text[at])) next = Math.max(next, runEnd(/[\p{L}'\-]*/uy, text, at) - 12);
+  // Past the whole character: a capital beyond the first plane takes two.
+  let next = at + (text.codePointAt(at) > 0xffff ? 2 : 1);
+  if (/\p{Lu}/u.test(text[at])) next = Math.max(next, runEnd(/[\p{L}'\-]*/uy, text, at) - 12);
   const chain = [at];
   for (;;) {
     STRAAT_TV.lastIndex = chain[chain.length - 1];
@@ -270,17 +271,17 @@ export const DETECTORS = [
   {
     cat: 'PLAATS',
     // The place also in the next cell of an exported list.
-    re: /[1-9]\d{3}[ \u00A0]?[A-Z]{2}(?:[ \u00A0]+|\t)((?:'s[- ])?[A-Z][\p{L}'\-]+(?:[ \u00A0](?:aan|den|de|op|in|bij|der|van)(?:[ \u00A0](?:den|de|der))?[ \u00A0][A-Z][\p{L}\-]+|[ \u00A0](?:Haag|Bosch|Helder))?)/gu,
+    re: /[1-9]\d{3}[ \u00A0]?[A-Z]{2}(?:[ \u00A0]+|\t)((?:'s[- ])?\p{Lu}[\p{L}'\-]+(?:[ \u00A0](?:aan|den|de|op|in|bij|der|van)(?:[ \u00A0](?:den|de|der))?[ \u00A0]\p{Lu}[\p{L}\-]+|[ \u00A0](?:Haag|Bosch|Helder))?)/gu,
     group: 1,
   },
   {
     cat: 'ADRES',
     re: re(B + TITEL_STRAAT
-      + '(?:' + STRAAT_TV.source + String.raw`)*[A-Z][\p{L}'\-]*(?:`
+      + '(?:' + STRAAT_TV.source + String.raw`)*\p{Lu}[\p{L}'\-]*(?:`
       + ACHTERVOEGSELS + '|' + ACHTERVOEGSELS.toUpperCase()
       + String.raw`)(?<!ering|ERING)(?:-` + WINDSTREKEN + String.raw`)?[ \u00A0]+` + HUISNUMMER, 'gu'),
     clean: zonderLidwoord,
-    candidates: re(B + "[A-Zvdth']", 'gu'),
+    candidates: re(B + String.raw`[A-Zvdth'\p{Lu}]`, 'gu'),
     skip: naMisAdres,
   },
   { fn: belgischeAdressen },
@@ -303,15 +304,15 @@ export const DETECTORS = [
     // Initials need a word boundary before them, or "BV. De BV" would give
     // "V. De BV"; a boundary before the whole pattern would cost a third of
     // its speed.
-    re: re(String.raw`(?:` + B + String.raw`(?:[A-Z]\.)+|[A-Z0-9][\p{L}0-9&'\-]*)[ \u00A0](?:(?:(?:[A-Z]\.)+|[A-Z0-9][\p{L}0-9&'\-]*|` + FIRMA_AFKORTING
+    re: re(String.raw`(?:` + B + String.raw`(?:\p{Lu}\.)+|[\p{Lu}0-9][\p{L}0-9&'\-]*)[ \u00A0](?:(?:(?:\p{Lu}\.)+|[\p{Lu}0-9][\p{L}0-9&'\-]*|` + FIRMA_AFKORTING
       + String.raw`|van|de|der|den|het|ten|ter|'t|(?<!(?:` + RECHTSVORM_EIND + String.raw`)[ \u00A0])(?:&|en))[ \u00A0]){0,5}(?:`
       + RECHTSVORM_EIND + ')' + E, 'gu'),
     clean: stripStopwoorden,
     ok: firmaNaamOk,
-    candidates: /[A-Z0-9]/g,
+    candidates: /[A-Z0-9\p{Lu}]/gu,
     skip: naMisBedrijf,
   },
-  { cat: 'BEDRIJF', re: /Stichting(?:[ \u00A0][A-Z][\p{L}\-]*){1,4}/gu },
+  { cat: 'BEDRIJF', re: /Stichting(?:[ \u00A0]\p{Lu}[\p{L}\-]*){1,4}/gu },
   {
     cat: 'BEDRIJF',
     re: re(String.raw`(?<![\p{L}])(?:[Dd]e|[Aa]an)` + SP + '((?:' + RECHTSVORM_VOORAF + ')' + SP + FIRMA_NAAM + ')' + E, 'gu'),

@@ -56,7 +56,7 @@ export function stopwoordVooraan(v) {
   while (w.length - i > 1) {
     const word = w[i];
     const next = w[i + 1];
-    const startsSurname = HOOFD_TV.has(word) && (/^[A-Z]/.test(next) || TUSSENVOEGSELS.has(next));
+    const startsSurname = HOOFD_TV.has(word) && (/^\p{Lu}/u.test(next) || TUSSENVOEGSELS.has(next));
     if ((STOPWOORDEN.has(word) && !startsSurname) || /^\d+$/.test(word)) i++;
     else break;
   }
