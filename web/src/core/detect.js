@@ -372,8 +372,8 @@ export const DETECTORS = [
     // "legitimatie: paspoort", or "nummer") is passed over. It must stand
     // apart from the label: two letter runs side by side would cost
     // quadratic time on a long word. A Belgian eID card number is written
-    // in three groups ("591-1234567-89").
-    re: /(?:paspoort|identiteitskaart|id-kaart|id-bewijs|identiteitsbewijs|rijbewijs|documentnummer|legitimatie)[\p{L}\-]*(?:\s?(?:nummer|nr\.?))?(?:[^\p{L}\p{N}\n]{1,12}\p{L}+(?=[^\p{L}\p{N}\n]))?[^\p{L}\p{N}\n]{0,12}(\d{3}-\d{7}-\d{2}|(?=[A-Z]{0,11}\d)[A-Z0-9]{6,12})(?![A-Z0-9])/giu,
+    // in three groups ("591-1234567-89"). A deed writes "met nummer".
+    re: /(?:paspoort|identiteitskaart|id-kaart|id-bewijs|identiteitsbewijs|rijbewijs|documentnummer|legitimatie)[\p{L}\-]*(?:(?:\s+met)?\s?(?:nummer|nr\.?))?(?:[^\p{L}\p{N}\n]{1,12}\p{L}+(?=[^\p{L}\p{N}\n]))?[^\p{L}\p{N}\n]{0,12}(\d{3}-\d{7}-\d{2}|(?=[A-Z]{0,11}\d)[A-Z0-9]{6,12})(?![A-Z0-9])/giu,
     group: 1,
   },
   {
