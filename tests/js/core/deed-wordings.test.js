@@ -26,3 +26,24 @@ test('after an identity document and "met nummer", "nummer" or "nr." the number 
     ['paspoort met nummer', []],
   ], ['IDNR']);
 });
+
+test('a place of birth keeps its country in parentheses, and a date of birth is read in words or after "°"', () => {
+  const C = ['PLAATS', 'GEBDATUM'];
+  check([
+    ['geboren te Gdańsk (Polen) op 2 februari 1983', ['PLAATS Gdańsk', 'GEBDATUM 2 februari 1983']],
+    ['geboren te Gent op 2 februari 1983', ['PLAATS Gent', 'GEBDATUM 2 februari 1983']],
+    ['geboren op tweeëntwintig maart negentienhonderd zevenenzestig',
+      ['GEBDATUM tweeëntwintig maart negentienhonderd zevenenzestig']],
+    ['geboren te Gent op zeventien mei tweeduizend en vijf', ['PLAATS Gent', 'GEBDATUM zeventien mei tweeduizend en vijf']],
+    ['GEBOREN OP EENENDERTIG DECEMBER NEGENTIENHONDERD VIJFTIG', ['GEBDATUM EENENDERTIG DECEMBER NEGENTIENHONDERD VIJFTIG']],
+    ['geboren op drie maart duizend negenhonderd achtenveertig', ['GEBDATUM drie maart duizend negenhonderd achtenveertig']],
+    ['geboren op tweeëntwintig maart 1967', ['GEBDATUM tweeëntwintig maart 1967']],
+    ['°12/03/1967', ['GEBDATUM 12/03/1967']],
+    ['Jan Peeters (° 12/03/1967)', ['GEBDATUM 12/03/1967']],
+    // A date in words without a label, a day and month without a year, or a
+    // degree sign before a number is no date of birth.
+    ['Op tweeëntwintig maart negentienhonderd zevenenzestig verscheen voor mij', []],
+    ['geboren op twaalf maart', []],
+    ['Het was 20° op 12 maart.', []],
+  ], C);
+});

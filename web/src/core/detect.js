@@ -4,8 +4,8 @@ import {
   B, BL, BLANCO, E, HUISNUMMER, PLAATSNAAM, SP, TITEL_STRAAT, VELD_SCHEIDING, veldLabels,
 } from './building-blocks.js';
 import {
-  ACHTERVOEGSELS, BEDRIJF_VELDNAMEN, HOOFD_TV, INSTELLING_BEGIN, MAANDEN, MAANDEN_KORT, STOPWOORDEN, STRAAT_BEGIN, VELDKOPPEN,
-  VELDNAMEN,
+  ACHTERVOEGSELS, BEDRIJF_VELDNAMEN, DAG_IN_WOORDEN, HOOFD_TV, INSTELLING_BEGIN, MAANDEN, MAANDEN_KORT, STOPWOORDEN, STRAAT_BEGIN, VELDKOPPEN,
+  JAAR_IN_WOORDEN, VELDNAMEN,
 } from './vocabulary.js';
 import { RECHTSVORM_BELGISCH, WEEKDAG, words } from './words.js';
 import {
@@ -288,13 +288,16 @@ export const DETECTORS = [
   { cat: 'ADRES', re: /Postbus\s+\d{1,6}/g },
   {
     cat: 'GEBDATUM',
-    // Also the notarial "geboren te Zwolle op ...", "Geb. datum:", a label
-    // with a qualifier before its colon ("Geboortedatum fiscale partner:"),
-    // ISO dates, abbreviated months and two-digit years ("9-9-'92").
+    // Also the notarial "geboren te Zwolle op ...", with the country after
+    // the place ("geboren te Gdańsk (Polen) op"), the Belgian sign for born
+    // ("°12/03/1967"), "Geb. datum:", a label with a qualifier before its
+    // colon ("Geboortedatum fiscale partner:"), ISO dates, abbreviated months,
+    // two-digit years ("9-9-'92") and a date in words.
     re: re(String.raw`(?:geboortedatum(?:(?:[ \t]+\p{L}+){1,3}(?=[ \t]*:))?|geb\.[ \t]?datum|geboren(?:\s+te\s+` + PLAATSNAAM
-      + String.raw`)?(?:\s+op)?|geb\.)\s*(?::\s*)?`
+      + String.raw`(?:[ \t]+\(\p{L}[\p{L} \-]{1,30}\))?)?(?:\s+op)?|geb\.|°)\s*(?::\s*)?`
       + String.raw`(\d{1,2}[-\/.` + BL + String.raw`]\d{1,2}[-\/.` + BL + String.raw`](?:\d{4}|'?\d{2})(?!\d)|(?:19|20)\d{2}-\d{2}-\d{2}(?!\d)|\d{1,2}`
-      + BLANCO + '+(?:' + MAANDEN + '|' + MAANDEN_KORT + ')' + BLANCO + String.raw`+\d{4})`, 'giu'),
+      + BLANCO + '+(?:' + MAANDEN + '|' + MAANDEN_KORT + ')' + BLANCO + String.raw`+\d{4}`
+      + '|(?:' + DAG_IN_WOORDEN + String.raw`|\d{1,2})` + BLANCO + '+(?:' + MAANDEN + ')' + BLANCO + '+(?:' + JAAR_IN_WOORDEN + String.raw`|\d{4}))`, 'giu'),
     group: 1,
   },
   {
