@@ -7,9 +7,9 @@ import {
   ACHTERVOEGSELS, BEDRIJF_VELDNAMEN, DAG_IN_WOORDEN, HOOFD_TV, INSTELLING_BEGIN, MAANDEN, MAANDEN_KORT, STOPWOORDEN, STRAAT_BEGIN, VELDKOPPEN,
   JAAR_IN_WOORDEN, VELDNAMEN,
 } from './vocabulary.js';
-import { RECHTSVORM_BELGISCH, WEEKDAG, words } from './words.js';
+import { MUNTWOORD, RECHTSVORM_BELGISCH, WEEKDAG, words } from './words.js';
 import {
-  RE_LH_ACHTER, RRN, beNummerOk, buitenlandseIbans, elfproef, rijksregisterOk, websites,
+  RE_LH_ACHTER, RRN, beNummerOk, buitenlandseIbans, elfproef, gestructureerdeMededelingOk, rijksregisterOk, websites,
 } from './numbers.js';
 import { personenMetLabel, personenZonderLabel, stripStopwoorden } from './names.js';
 import { PLAATS_LABEL, adressen, belgischeAdressen } from './addresses.js';
@@ -46,10 +46,19 @@ const KENMERK_ANDERS = 'btw|vat|omzetbelasting|bsn|burgerservice|sofi|rsin|fisca
 // times as much.
 const KENMERK_LIJST = 'polis|dossier|relatie|klant|debiteur(?:en)?|crediteur|contract|lid|personeels|cliënt|werknemers|referentie'
   + '|aansluit|verzekerings|zaak';
+// "kenmerk", "dossier", "polis" and "factuur" also before the value with
+// only a blank, "nr." or "nummer", or a qualifier and a colon ("Kenmerk
+// beschikking:"); the value's digits keep running text out ("het dossier is
+// compleet").
+const REF_WOORD = 'kenmerk|dossier|polis|factuur';
 const KENMERK_LABEL = String.raw`(?:(?:nummer|nr\.?|kenmerk)(?<=(?<![\p{L}])(?:` + KENMERK_LIJST + String.raw`)[ -]?(?:nummer|nr\.?|kenmerk))`
   + String.raw`|kenmerk(?<=(?<![\p{L}])(?:uw|ons) kenmerk)`
   + String.raw`|(?:nummer(?![\p{L}\p{N}])|nr(?:\.|(?![\p{L}\p{N}])))(?<=(?!` + KENMERK_ANDERS + String.raw`)(?<![\p{L}])\p{L}{2,}-?(?:nummer|nr\.?))`
-  + String.raw`|(?:dossier|referentie|kenmerk|ref\.?)(?<![\p{L}](?:dossier|referentie|kenmerk|ref\.?))(?=[ \t\u00A0]*:|\t))`;
+  + String.raw`|(?:dossier|referentie|kenmerk|ref\.?)(?<![\p{L}](?:dossier|referentie|kenmerk|ref\.?))(?=[ \t\u00A0]*:|\t)`
+  + String.raw`|(?:` + REF_WOORD + String.raw`)(?<![\p{L}](?:` + REF_WOORD + String.raw`))`
+  + String.raw`(?:[ \t\u00A0]+(?:nr\.?|nummer|\p{L}+(?=[ \t\u00A0]*:)))?(?=[ \t\u00A0]+[A-Z0-9]|[ \t\u00A0]*:))`;
+// An amount after such a word is none ("factuur 1.250,00", "factuur 1250 euro").
+const GEEN_BEDRAG_NA = String.raw`(?!,\d|[ \u00A0]?(?:€|` + MUNTWOORD + String.raw`)(?![\p{L}]))`;
 const RRN_LABELS = String.raw`[Rr]ijksregister(?:nummer|nr\.?)?|RRN|INSZ(?:-nummer)?|NN|[Ii]dentificatienummer`;
 
 // A VAT or wage-tax number after such a label stays with its own entries.
@@ -405,9 +414,16 @@ export const DETECTORS = [
   {
     cat: 'KENMERK',
     re: re(KENMERK_LABEL + String.raw`[ \t\u00A0]*(?::[ \t\u00A0]*)?`
-      + String.raw`([A-Z0-9](?:[A-Z0-9.\-\/]|(?<=\d) (?=\d+(?![\d.\-\/:]))){2,24}[A-Z0-9])`, 'giu'),
+      + String.raw`([A-Z0-9](?:[A-Z0-9.\-\/]|(?<=\d) (?=\d+(?![\d.\-\/:]))){2,24}[A-Z0-9])` + GEEN_BEDRAG_NA, 'giu'),
     group: 1,
     ok: (v) => cijfers(v) >= 3 && !FISCAAL_NUMMER.test(v.replace(/[^A-Za-z0-9]+/g, '')) && !JAAR_OF_DATUM.test(v),
+  },
+  {
+    cat: 'KENMERK',
+    // The Belgian structured communication of a payment, between "+++" or "***".
+    re: /(?:\+{3}|\*{3})[ \t]?(\d{3}\/\d{4}\/\d{5})[ \t]?(?:\+{3}|\*{3})/g,
+    group: 1,
+    ok: gestructureerdeMededelingOk,
   },
 ];
 
