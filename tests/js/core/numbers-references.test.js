@@ -56,6 +56,8 @@ test('a reference after "kenmerk", "dossier", "polis" or "factuur", with or with
     ['het kenmerk van deze zaak', []],
     ['de kenmerken 12345', []],
     ['het dossier 2024', []],
+    ['de polis 2023-2024 loopt af', []],
+    ['Dossier: 2023/2024', []],
     ['de factuur van 12-03-2024', []],
     ['de factuur 1.250,00 is betaald', []],
     ['factuur 1250 euro', []],

@@ -63,9 +63,10 @@ const RRN_LABELS = String.raw`[Rr]ijksregister(?:nummer|nr\.?)?|RRN|INSZ(?:-numm
 
 // A VAT or wage-tax number after such a label stays with its own entries.
 const FISCAAL_NUMMER = /^(?:NL)?\d{9}[BL]\d{2}$/i;
-// A year or a date after a label ("jaarnummer 2024", "Stuknummer:
-// 2024-03-12") is no reference: as one, every year in the text would go.
-const JAAR_OF_DATUM = /^(?:(?:19|20)\d{2}|(?:19|20)\d{2}[-.\/]\d{1,2}[-.\/]\d{1,2}|\d{1,2}[-.\/]\d{1,2}[-.\/](?:19|20)\d{2})$/;
+// A year, a span of years or a date after a label ("jaarnummer 2024", "de
+// polis 2023-2024", "Stuknummer: 2024-03-12") is no reference: as one, every
+// year in the text would go.
+const JAAR_OF_DATUM = /^(?:(?:19|20)\d{2}(?:[-\/](?:19|20)\d{2})?|(?:19|20)\d{2}[-.\/]\d{1,2}[-.\/]\d{1,2}|\d{1,2}[-.\/]\d{1,2}[-.\/](?:19|20)\d{2})$/;
 
 const NA_TE_GEEN_PLAATS = 'om|niet|nog|zijn|is|valt|kunnen|moeten|ook|al|goed|mogelijk|eenvoudig|makkelijk|snel|gaan|staan|vinden|lezen|doen|en';
 
