@@ -37,8 +37,19 @@ test('after a party or company label, or after "aan", a legal form opens the fir
 });
 
 test('a legal form written with dots is a legal form, not a name', () => {
-  assert.deepEqual(hitsOf('Huurder: Comm.V. Maes & Zonen'), ['BEDRIJF Comm.V. Maes & Zonen']);
-  assert.deepEqual(hitsOf('De Comm. afdeling belt terug.'), []);
+  const cases = [
+    ['Huurder: Comm.V. Maes & Zonen', ['BEDRIJF Comm.V. Maes & Zonen']],
+    ['Huurder: Comm. V. Maes & Zonen', ['BEDRIJF Comm. V. Maes & Zonen']],
+    ['Huurder: B.V.B.A. Maes Bouw', ['BEDRIJF B.V.B.A. Maes Bouw']],
+    ['Klant: V.Z.W. De Kleine Stap', ['BEDRIJF V.Z.W. De Kleine Stap']],
+    ['Koper: N.V. Immo Claes', ['BEDRIJF N.V. Immo Claes']],
+    ['Levering door Maes Bouw B.V.B.A. en Kinderopvang De Pinguin V.Z.W.', ['BEDRIJF Maes Bouw B.V.B.A.', 'BEDRIJF Kinderopvang De Pinguin V.Z.W.']],
+    ['Levering door Maes Bouw B.V. en Jansen', ['BEDRIJF Maes Bouw B.V.']],
+    ['De Comm. afdeling belt terug.', []],
+    ['De Comm. Vergadering besliste.', []],
+    ['Naam: J.P. de Vries', ['PERSOON J.P. de Vries']],
+  ];
+  for (const [text, expected] of cases) assert.deepEqual(hitsOf(text), expected, text);
   const text = 'Huurder: Comm.V. Maes & Zonen\nDe Comm. afdeling van Maes & Zonen belt terug.';
   const ents = detect(text).map((h, i) => ({
     id: i + 1, cat: h.cat, label: `${h.cat}_${i + 1}`, value: h.value, variants: suggestVariants(h.cat, h.value), active: true,

@@ -75,10 +75,11 @@ const re = (source, flags) => new RegExp(source, flags);
 // "Ringbaan-West 242": a street suffix, then the part of town.
 const WINDSTREKEN = '(?:Noord|Oost|Zuid|West|NOORD|OOST|ZUID|WEST)';
 
-// With the Belgian forms; "CV" alone also ends a "CV-ketel" or a file name,
-// so it counts only after a company label.
-const RECHTSVORM_EIND = String.raw`B\.[ \u00A0]?[Vv]\.?|BV|N\.[ \u00A0]?[Vv]\.?|NV|V\.O\.F\.?|VOF|C\.V\.|Coöperatie U\.A\.|U\.A\.|`
-  + RECHTSVORM_BELGISCH;
+// With the Belgian forms, first: "B.V" would end "B.V.B.A." too early. "CV"
+// alone also ends a "CV-ketel" or a file name, so it counts only after a
+// company label.
+const RECHTSVORM_EIND = RECHTSVORM_BELGISCH
+  + String.raw`|B\.[ \u00A0]?[Vv]\.?|BV|N\.[ \u00A0]?[Vv]\.?|NV|V\.O\.F\.?|VOF|C\.V\.|Coöperatie U\.A\.|U\.A\.`;
 // Abbreviations inside a firm's name ("Maas & Zn. B.V.").
 const FIRMA_AFKORTING = String.raw`(?:Zn|Gebr|Wed|Fa)\.`;
 const LIDWOORD = /^(?:de|het|een|die|deze|dit|dat)$/i;
@@ -91,7 +92,7 @@ const RECHTSVORM_SLOT = new RegExp('(?:' + RECHTSVORM_EIND + ')$');
 // a company label: after a person's label "CV" is a curriculum vitae.
 const BEDRIJF_LABEL = veldLabels(BEDRIJF_VELDNAMEN) + VELD_SCHEIDING + '(?:[Dd]e' + SP + ')?';
 const PARTIJ_LABEL = veldLabels(VELDNAMEN) + VELD_SCHEIDING + '(?:[Dd]e' + SP + ')?';
-const RECHTSVORM_VOORAF = String.raw`NV|BV|` + RECHTSVORM_BELGISCH;
+const RECHTSVORM_VOORAF = String.raw`NV|BV|N\.V\.|B\.V\.|` + RECHTSVORM_BELGISCH;
 const FIRMA_WOORD = String.raw`[\p{Lu}0-9][\p{L}0-9&'\-]*`;
 // Partners joined by "&" belong to the name ("Comm.V. Maes & Zonen").
 const FIRMA_NAAM = FIRMA_WOORD + '(?:' + SP + "(?:(?:van|de|der|den|het|'t|&)" + SP + ')?' + FIRMA_WOORD + '){0,4}';

@@ -17,7 +17,7 @@ export const HOOFD_TV = new Set(['De', 'Van', 'Den', 'Ter', 'Ten', 'Het']);
 // Capital groups that look like initials but are abbreviations.
 export const GEEN_VOORLETTERS = new Set([
   'BV', 'NV', 'CV', 'VOF', 'UA', 'BA', 'NB', 'IE', 'EU', 'VS', 'PS', 'AB',
-  'BW', 'OB', 'IB', 'VPB', 'AOW', 'WA',
+  'BW', 'OB', 'IB', 'VPB', 'AOW', 'WA', 'BVBA', 'CVBA', 'VZW',
 ]);
 
 export const INSTELLING_EIND = new Set([
