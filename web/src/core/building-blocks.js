@@ -43,8 +43,9 @@ export const WOORD = WOORD_DEEL + '(?:-' + WOORD_DEEL + ')*';
 const HOOFDLETTER_OF_MEER = String.raw`[A-Z\u0080-\u{10FFFF}]`;
 export const HOOFDLETTER_VOORAF = '(?=' + HOOFDLETTER_OF_MEER + ')';
 export const VOORLETTER_VOORAF = '(?=' + HOOFDLETTER_OF_MEER + String.raw`J?\.)`;
-// The same for a street, which may also open with "'s" or "'t".
-export const STRAAT_VOORAF = String.raw`(?=[A-Z'\u0080-\u{10FFFF}])`;
+// The same for a street, which may also open with "'s" or "'t"; without the
+// signs of Latin-1 and lone surrogates, which open no street.
+export const STRAAT_VOORAF = String.raw`(?=[A-Z'\u00C0-\uD7FF\uE000-\u{10FFFF}])`;
 
 export const VL = String.raw`(?:(?:IJ|\p{Lu})\.` + SP + '?){1,5}';
 

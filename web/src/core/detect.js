@@ -292,7 +292,8 @@ export const DETECTORS = [
       + ACHTERVOEGSELS + '|' + ACHTERVOEGSELS.toUpperCase()
       + String.raw`)(?<!ering|ERING)(?:-` + WINDSTREKEN + String.raw`)?[ \u00A0]+` + HUISNUMMER, 'gu'),
     clean: zonderLidwoord,
-    candidates: re(B + String.raw`[A-Zvdth'\p{Lu}]`, 'gu'),
+    // The character first: a look-behind that opens a pattern is tried everywhere.
+    candidates: re(String.raw`[A-Zvdth'\p{Lu}](?<=` + B + '.)', 'gu'),
     skip: naMisAdres,
   },
   { fn: belgischeAdressen },
