@@ -125,7 +125,7 @@ test('a call name in parentheses belongs to the name, and initials before capita
     ['Cliënt: J.P. DE BOER WONENDE TE GENT', ['J.P. DE BOER/CLIENT']],
     // Capitals without initials may be a firm; initials that spell a legal form are none.
     ['Klant: ABN AMRO', []],
-    ['Klant: B.V. HOLDING', []],
+    ['Klant: B.V. HOLDING', ['BEDRIJF:B.V. HOLDING']],
   ]);
   assert.ok(suggestVariants('PERSOON', 'Johannes (Hans) Peeters').includes('Hans Peeters'));
   const { uit, terug } = pseudonymise('Cliënt: Johannes (Hans) Peeters\nHans Peeters belt morgen.');

@@ -31,9 +31,9 @@ test('references after any label ending in nummer or nr, and after the usual lab
     ['klantnummer 123456', 'KENMERK', ['123456']],
     ['contractnummer C-2023-991 loopt', 'KENMERK', ['C-2023-991']],
     ['Factuur-nr. 2024.118', 'KENMERK', ['2024.118']],
-    // Bare labels only before a colon or tab; a year is no reference.
+    // A year is no reference; "dossier" takes its number also without a colon.
     ['het dossier 2024 is gesloten', 'KENMERK', []],
-    ['Dossier 2024-0057', 'KENMERK', []],
+    ['Dossier 2024-0057', 'KENMERK', ['2024-0057']],
     ['Kenmerk: brief van maart', 'KENMERK', []],
     ['polisnummer AB-12', 'KENMERK', []],
     ['nummer 2024-0057', 'KENMERK', []],

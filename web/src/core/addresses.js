@@ -3,7 +3,7 @@
 // also needs a street suffix, an honorific line above or a country line below.
 // The name or company on the line above an address block is found too.
 import {
-  HUISNUMMER, PLAATSNAAM, SP, STRAAT, VELD_SCHEIDING, alleenstaand, veldLabels,
+  HUISNUMMER, PLAATSNAAM, SP, STRAAT, STRAAT_VOORAF, VELD_SCHEIDING, alleenstaand, veldLabels,
 } from './building-blocks.js';
 import {
   ADRES_VELDNAMEN, FRANSE_STRAATDELEN, FRANSE_STRAATWOORDEN, INSTELLING_BEGIN, INSTELLING_EIND, PLAATS_VELDNAMEN,
@@ -15,7 +15,7 @@ import {
 
 // A street never starts inside a run of letters joined by dots, hyphens or
 // apostrophes ("A.B.C.", "Aa-Bb-Cc"): each start would rescan the whole run.
-const STRAAT_BEGIN = String.raw`(?<![\p{L}\p{N}])(?<![\p{L}'.\-][.'\-])`;
+const STRAAT_BEGIN = STRAAT_VOORAF + String.raw`(?<![\p{L}\p{N}])(?<![\p{L}'.\-][.'\-])`;
 const NL_POSTCODE = String.raw`[1-9]\d{3}` + SP + String.raw`?[A-Z]{2}(?![\p{L}\p{N}])`;
 // A label may open the street line and the postcode line ("Postcode en
 // plaats: 9203 HD"); it starts with a letter, so that it cannot take the
@@ -32,22 +32,23 @@ const RE_STRAAT_POSTCODE = new RegExp(
   STRAAT_BEGIN + STRAAT + String.raw`[ \t]*(?:[,|][ \t]*)?` + NL_POSTCODE,
   'dgu',
 );
-// Also with "te" between street and postcode, as a deed writes it
-// ("wonende Doorniksestraat 45 te 8500 Kortrijk").
+// Also with "te" or only a blank between street and postcode, as a deed
+// writes it ("wonende Doorniksestraat 45 te 8500 Kortrijk", "Meir 24 2000
+// Antwerpen").
 const RE_BE_REGEL = new RegExp(
-  STRAAT_BEGIN + STRAAT + String.raw`(?:[ \t]*[,\-–][ \t]*|[ \t]+te[ \t]+)(?:B-)?([1-9]\d{3})[ \t]+(` + PLAATSNAAM
+  STRAAT_BEGIN + STRAAT + String.raw`(?:[ \t]*[,\-–][ \t]*|[ \t]+(?:te[ \t]+)?)(?:B-)?([1-9]\d{3})[ \t]+(` + PLAATSNAAM
     + String.raw`)(?![\p{L}])`,
   'dgu',
 );
 const RE_BE_BLOK = new RegExp(
-  String.raw`^[ \t]*` + STRAAT + String.raw`[ \t,]*\r?\n[ \t]*(?:B-)?([1-9]\d{3})[ \t]+(` + PLAATSNAAM
+  String.raw`^[ \t]*` + LABEL + STRAAT + String.raw`[ \t,]*\r?\n[ \t]*(?:B-)?([1-9]\d{3})[ \t]+(` + PLAATSNAAM
     + String.raw`)[ \t]*$`,
   'dgmu',
 );
 // Postcode and place before the street, as a deed writes them ("wonende te
-// 9000 Gent, Coupure Links 118").
+// 9000 Gent, Coupure Links 118", "te 1314 CK Almere, Grote Markt 88 F").
 const RE_BE_OMGEKEERD = new RegExp(
-  String.raw`(?<![\p{L}\p{N}])([1-9]\d{3})[ \t]+(` + PLAATSNAAM + String.raw`),[ \t]*` + STRAAT,
+  String.raw`(?<![\p{L}\p{N}])([1-9]\d{3}(?:` + SP + String.raw`?[A-Z]{2}(?![\p{L}\p{N}]))?)[ \t]+(` + PLAATSNAAM + String.raw`),[ \t]*` + STRAAT,
   'dgu',
 );
 export const PLAATS_LABEL = veldLabels(PLAATS_VELDNAMEN);
@@ -55,7 +56,7 @@ export const PLAATS_LABEL = veldLabels(PLAATS_VELDNAMEN);
 // 8500 Kortrijk", "Woonplaats: 9000 Gent"): the label says what the four
 // digits are, unless a currency follows them ("te 1500 EUR" is an amount).
 const RE_BE_NA_TE = new RegExp(
-  '(?:' + alleenstaand('te') + String.raw`[ \t]+|` + PLAATS_LABEL + VELD_SCHEIDING + String.raw`)(?:B-)?([1-9]\d{3})[ \t]+`
+  '(?:' + alleenstaand('[Tt]e|TE') + String.raw`[ \t]+|` + PLAATS_LABEL + VELD_SCHEIDING + String.raw`)(?:B-)?([1-9]\d{3})[ \t]+`
     + '(?!' + MUNTWOORD + String.raw`(?![\p{L}]))(` + PLAATSNAAM + String.raw`)(?![\p{L}])`,
   'dgu',
 );
@@ -78,10 +79,12 @@ const naAdresLabel = (text, at) => {
   ADRES_ERVOOR.lastIndex = at;
   return ADRES_ERVOOR.test(text);
 };
-const TE_ERVOOR = /(?<![\p{L}])te[ \t]+(?:B-)?$/u;
+// An address label on the line above ("Adres van de zetel:").
+const ADRES_LABEL_REGEL = new RegExp(veldLabels(ADRES_VELDNAMEN) + String.raw`[ \t]*:[ \t]*$`, 'u');
+const TE_ERVOOR = /(?<![\p{L}])(?:te|TE)[ \t]+(?:B-)?$/u;
 // Such a postcode opens its line or follows a comma, a colon or "te": in a
 // sentence the four digits are a year ("In 2023 Jansen, Kerkstraat 12").
-const OMGEKEERD_ERVOOR = /(?:^|[\n,;:(]|(?<![\p{L}])te)[ \t]*(?:B-)?$/u;
+const OMGEKEERD_ERVOOR = /(?:^|[\n,;:(]|(?<![\p{L}])(?:te|TE))[ \t]*(?:B-)?$/u;
 const RE_LINE_BELOW = /\r?\n[ \t]*(\S[^\n]*)/y;
 const AANHEF_REGEL = /^[ \t]*(?:de heer|heer|mevrouw|dhr\.?|mevr\.?|mw\.?|mr\.?|t\.a\.v\.?|fam(?:ilie)?\.?)[ \t]/i;
 const AANHEF_WEG = /^[ \t]*(?:de heer|heer|mevrouw|dhr\.?|mevr\.?|mw\.?|t\.a\.v\.?|fam(?:ilie)?\.?)[ \t]+/i;
@@ -177,8 +180,8 @@ export function belgischeAdressen(text) {
   }
   for (const m of text.matchAll(RE_BE_BLOK)) {
     const { regel, start } = lineAbove(text, m.index);
-    const accepted = isStraat(streetName(m[1])) || AANHEF_REGEL.test(regel)
-      || countryBelow(text, m.index + m[0].length);
+    const accepted = isStraat(streetName(m[1])) || AANHEF_REGEL.test(regel) || naAdresLabel(text, m.indices[1][0])
+      || ADRES_LABEL_REGEL.test(regel) || countryBelow(text, m.index + m[0].length);
     if (!accepted) continue;
     hits.push(...belgianHits(m));
     if (regel) naamBovenAdres(hits, regel, start);

@@ -43,6 +43,9 @@ export const WOORD = WOORD_DEEL + '(?:-' + WOORD_DEEL + ')*';
 const HOOFDLETTER_OF_MEER = String.raw`[A-Z\u0080-\u{10FFFF}]`;
 export const HOOFDLETTER_VOORAF = '(?=' + HOOFDLETTER_OF_MEER + ')';
 export const VOORLETTER_VOORAF = '(?=' + HOOFDLETTER_OF_MEER + String.raw`J?\.)`;
+// The same for a street, which may also open with "'s" or "'t"; without the
+// signs of Latin-1 and lone surrogates, which open no street.
+export const STRAAT_VOORAF = String.raw`(?=[A-Z'\u00C0-\uD7FF\uE000-\u{10FFFF}])`;
 
 export const VL = String.raw`(?:(?:IJ|\p{Lu})\.` + SP + '?){1,5}';
 
@@ -68,26 +71,26 @@ export const NAAM = '(?:' + VL + ')?(?!(?:' + WOORD + SP + '){' + (MAX_VOORNAMEN
   + '){0,' + MAX_VOORNAMEN + String.raw`}(?:\(` + WOORD + String.raw`\)` + SP + ')?(?:' + TV + SP + '|' + TV_GELIJMD + '){0,3}' + ACHTER;
 
 export const PLAATSNAAM = String.raw`(?:'s[- ])?(?:(?:Den|De|Het|Ter|Sint|St\.)` + SP
-  + String.raw`)?(?:IJ|[A-Z])[\p{L}'\-]+(?:` + SP + '(?:aan|op|in|bij|over|onder)(?:' + SP
-  + "(?:den|de|der|het|'t))?" + SP + String.raw`(?:IJ|[A-Z])[\p{L}\-]+)?`;
+  + String.raw`)?(?:IJ|\p{Lu})[\p{L}'\-]+(?:` + SP + '(?:aan|op|in|bij|over|onder)(?:' + SP
+  + "(?:den|de|der|het|'t))?" + SP + String.raw`(?:IJ|\p{Lu})[\p{L}\-]+)?`;
 
-export const STRAATWOORD = String.raw`(?:(?:IJ|[A-Z]|'[st])[\p{L}'.\-]*|van|de|der|den|het|'t|op|aan|bij|in|te|achter|over|onder|tegen|voor)`;
+export const STRAATWOORD = String.raw`(?:(?:IJ|\p{Lu}|'[st])[\p{L}'.\-]*|van|de|der|den|het|'t|op|aan|bij|in|te|achter|over|onder|tegen|voor)`;
 
 // The second form refuses "12 - 3000 Leuven": a Belgian postcode, not a range.
 // The last three are a Belgian box ("12 bus 3", "12 Bus A", "12 bte. 3", "12
-// b3", "12 B.3") and a floor ("12 hs").
+// BUS 4", "12 bus 1.2", "12 b3", "12 B.3") and a floor ("12 hs").
 export const REEKS = String.raw`(?:[-/][0-9A-Za-z]{1,4}(?![\p{L}\p{N}])|` + SP + '[-/]' + SP
-  + String.raw`\d{1,4}(?![\p{L}\p{N}])(?!` + SP + String.raw`+\p{Lu})|` + SP + String.raw`(?:[Bb]us|[Bb]te\.?)` + SP
-  + String.raw`(?:\d{1,4}[A-Za-z]?|[A-Z])(?![\p{L}\p{N}])|` + SP + String.raw`?[bB]\.?\d{1,4}(?![\p{L}\p{N}])|` + SP
+  + String.raw`\d{1,4}(?![\p{L}\p{N}])(?!` + SP + String.raw`+\p{Lu})|` + SP + String.raw`(?:[Bb]us|BUS|[Bb]te\.?|BTE\.?)` + SP
+  + String.raw`(?:\d{1,4}(?:\.\d{1,3})?[A-Za-z]?|[A-Z])(?![\p{L}\p{N}])|` + SP + String.raw`?[bB]\.?\d{1,4}(?![\p{L}\p{N}])|` + SP
   + String.raw`(?:hs|HS|zw|ZW)(?![\p{L}\p{N}]))?`;
 
 // A house number with its letter and addition; the letter is no box's "b" ("45 b3", "45 B3").
 export const HUISNUMMER = String.raw`\d{1,5}(?:` + SP + String.raw`?(?![bB]\.?\d)[A-Za-z](?![\p{L}]))?` + REEKS;
 
-export const STRAAT = String.raw`((?:IJ|[A-Z]|'[st])[\p{L}'.\-]*(?:` + SP + STRAATWOORD + '){0,5}' + SP + HUISNUMMER + ')';
+export const STRAAT = String.raw`((?:IJ|\p{Lu}|'[st])[\p{L}'.\-]*(?:` + SP + STRAATWOORD + '){0,5}' + SP + HUISNUMMER + ')';
 
 export const TITEL_STRAAT = String.raw`(?:(?:Koning|Koningin|Prins|Prinses|Graaf|Gravin|Hertog|Burgemeester|Generaal|Kardinaal|Pastoor|Dokter|Dr\.|Prof\.|Professor|Pater|Sint|St\.)`
-  + SP + String.raw`(?:[A-Z][\p{L}.']*` + SP + '){0,2})?';
+  + SP + String.raw`(?:\p{Lu}[\p{L}.']*` + SP + '){0,2})?';
 
 // After a field label: a colon (a mail in HTML puts a no-break space after
 // it), or a run of blanks that holds a tab or starts with two blanks, as a

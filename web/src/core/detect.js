@@ -4,11 +4,12 @@ import {
   B, BL, BLANCO, E, HUISNUMMER, PLAATSNAAM, SP, TITEL_STRAAT, VELD_SCHEIDING, veldLabels,
 } from './building-blocks.js';
 import {
-  ACHTERVOEGSELS, BEDRIJF_VELDNAMEN, INSTELLING_BEGIN, MAANDEN, MAANDEN_KORT, STOPWOORDEN, STRAAT_BEGIN, VELDKOPPEN,
+  ACHTERVOEGSELS, BEDRIJF_VELDNAMEN, DAG_IN_WOORDEN, HOOFD_TV, INSTELLING_BEGIN, JAAR_IN_WOORDEN, MAANDEN, MAANDEN_KORT,
+  STOPWOORDEN, STRAAT_BEGIN, VELDKOPPEN, VELDNAMEN,
 } from './vocabulary.js';
-import { RECHTSVORM_BELGISCH, WEEKDAG, words } from './words.js';
+import { MUNTWOORD, RECHTSVORM_BELGISCH, WEEKDAG, words } from './words.js';
 import {
-  RE_LH_ACHTER, RRN, beNummerOk, buitenlandseIbans, elfproef, rijksregisterOk, websites,
+  RE_LH_ACHTER, RRN, beNummerOk, buitenlandseIbans, elfproef, gestructureerdeMededelingOk, rijksregisterOk, websites,
 } from './numbers.js';
 import {
   firmasVanNamen, personenMetLabel, personenZonderLabel, stripStopwoorden,
@@ -47,17 +48,27 @@ const KENMERK_ANDERS = 'btw|vat|omzetbelasting|bsn|burgerservice|sofi|rsin|fisca
 // times as much.
 const KENMERK_LIJST = 'polis|dossier|relatie|klant|debiteur(?:en)?|crediteur|contract|lid|personeels|cliënt|werknemers|referentie'
   + '|aansluit|verzekerings|zaak';
+// "kenmerk", "dossier", "polis" and "factuur" also before the value with
+// only a blank, "nr." or "nummer", or a qualifier and a colon ("Kenmerk
+// beschikking:"); the value's digits keep running text out ("het dossier is
+// compleet").
+const REF_WOORD = 'kenmerk|dossier|polis|factuur';
 const KENMERK_LABEL = String.raw`(?:(?:nummer|nr\.?|kenmerk)(?<=(?<![\p{L}])(?:` + KENMERK_LIJST + String.raw`)[ -]?(?:nummer|nr\.?|kenmerk))`
   + String.raw`|kenmerk(?<=(?<![\p{L}])(?:uw|ons) kenmerk)`
   + String.raw`|(?:nummer(?![\p{L}\p{N}])|nr(?:\.|(?![\p{L}\p{N}])))(?<=(?!` + KENMERK_ANDERS + String.raw`)(?<![\p{L}])\p{L}{2,}-?(?:nummer|nr\.?))`
-  + String.raw`|(?:dossier|referentie|kenmerk|ref\.?)(?<![\p{L}](?:dossier|referentie|kenmerk|ref\.?))(?=[ \t\u00A0]*:|\t))`;
+  + String.raw`|(?:dossier|referentie|kenmerk|ref\.?)(?<![\p{L}](?:dossier|referentie|kenmerk|ref\.?))(?=[ \t\u00A0]*:|\t)`
+  + String.raw`|(?:` + REF_WOORD + String.raw`)(?<![\p{L}](?:` + REF_WOORD + String.raw`))`
+  + String.raw`(?:[ \t\u00A0]+(?:nr\.?|nummer|\p{L}+(?=[ \t\u00A0]*:)))?(?=[ \t\u00A0]+[A-Z0-9]|[ \t\u00A0]*:))`;
+// An amount after such a word is none ("factuur 1.250,00", "factuur 1250 euro").
+const GEEN_BEDRAG_NA = String.raw`(?!,\d|[ \u00A0]?(?:€|` + MUNTWOORD + String.raw`)(?![\p{L}]))`;
 const RRN_LABELS = String.raw`[Rr]ijksregister(?:nummer|nr\.?)?|RRN|INSZ(?:-nummer)?|NN|[Ii]dentificatienummer`;
 
 // A VAT or wage-tax number after such a label stays with its own entries.
 const FISCAAL_NUMMER = /^(?:NL)?\d{9}[BL]\d{2}$/i;
-// A year or a date after a label ("jaarnummer 2024", "Stuknummer:
-// 2024-03-12") is no reference: as one, every year in the text would go.
-const JAAR_OF_DATUM = /^(?:(?:19|20)\d{2}|(?:19|20)\d{2}[-.\/]\d{1,2}[-.\/]\d{1,2}|\d{1,2}[-.\/]\d{1,2}[-.\/](?:19|20)\d{2})$/;
+// A year, a span of years or a date after a label ("jaarnummer 2024", "de
+// polis 2023-2024", "Stuknummer: 2024-03-12") is no reference: as one, every
+// year in the text would go.
+const JAAR_OF_DATUM = /^(?:(?:19|20)\d{2}(?:[-\/](?:19|20)\d{2})?|(?:19|20)\d{2}[-.\/]\d{1,2}[-.\/]\d{1,2}|\d{1,2}[-.\/]\d{1,2}[-.\/](?:19|20)\d{2})$/;
 
 const NA_TE_GEEN_PLAATS = 'om|niet|nog|zijn|is|valt|kunnen|moeten|ook|al|goed|mogelijk|eenvoudig|makkelijk|snel|gaan|staan|vinden|lezen|doen|en';
 
@@ -66,10 +77,11 @@ const re = (source, flags) => new RegExp(source, flags);
 // "Ringbaan-West 242": a street suffix, then the part of town.
 const WINDSTREKEN = '(?:Noord|Oost|Zuid|West|NOORD|OOST|ZUID|WEST)';
 
-// With the Belgian forms; "CV" alone also ends a "CV-ketel" or a file name,
-// so it counts only after a company label.
-const RECHTSVORM_EIND = String.raw`B\.[ \u00A0]?[Vv]\.?|BV|N\.[ \u00A0]?[Vv]\.?|NV|V\.O\.F\.?|VOF|C\.V\.|Coöperatie U\.A\.|U\.A\.|`
-  + RECHTSVORM_BELGISCH;
+// With the Belgian forms, first: "B.V" would end "B.V.B.A." too early. "CV"
+// alone also ends a "CV-ketel" or a file name, so it counts only after a
+// company label.
+const RECHTSVORM_EIND = RECHTSVORM_BELGISCH
+  + String.raw`|B\.[ \u00A0]?[Vv]\.?|BV|N\.[ \u00A0]?[Vv]\.?|NV|V\.O\.F\.?|VOF|C\.V\.|Coöperatie U\.A\.|U\.A\.`;
 // Abbreviations inside a firm's name ("Maas & Zn. B.V.").
 const FIRMA_AFKORTING = String.raw`(?:Zn|Gebr|Wed|Fa)\.`;
 const LIDWOORD = /^(?:de|het|een|die|deze|dit|dat)$/i;
@@ -77,18 +89,24 @@ const LIDWOORD = /^(?:de|het|een|die|deze|dit|dat)$/i;
 const RECHTSVORM_SLOT = new RegExp('(?:' + RECHTSVORM_EIND + ')$');
 
 // A Belgian firm with its legal form before its name ("NV Decoster Bouw"),
-// after "de" or a company label, and one that ends in "CV" after that label.
+// after "de" or "aan" ("Factuur aan NV Decoster Bouw"), or after a company
+// or party label ("Koper: BVBA Maes Bouw"); and one that ends in "CV" after
+// a company label: after a person's label "CV" is a curriculum vitae.
 const BEDRIJF_LABEL = veldLabels(BEDRIJF_VELDNAMEN) + VELD_SCHEIDING + '(?:[Dd]e' + SP + ')?';
-const RECHTSVORM_VOORAF = String.raw`NV|BV|` + RECHTSVORM_BELGISCH;
-const FIRMA_WOORD = String.raw`[A-Z0-9][\p{L}0-9&'\-]*`;
-const FIRMA_NAAM = FIRMA_WOORD + '(?:' + SP + "(?:(?:van|de|der|den|het|'t)" + SP + ')?' + FIRMA_WOORD + '){0,4}';
+const PARTIJ_LABEL = veldLabels(VELDNAMEN) + VELD_SCHEIDING + '(?:[Dd]e' + SP + ')?';
+const RECHTSVORM_VOORAF = String.raw`NV|BV|N\.V\.|B\.V\.|` + RECHTSVORM_BELGISCH;
+const FIRMA_WOORD = String.raw`[\p{Lu}0-9][\p{L}0-9&'\-]*`;
+// Partners joined by "&" belong to the name ("Comm.V. Maes & Zonen").
+const FIRMA_NAAM = FIRMA_WOORD + '(?:' + SP + "(?:(?:van|de|der|den|het|'t|&)" + SP + ')?' + FIRMA_WOORD + '){0,4}';
 // The name after a legal form is no sentence, number or body ("de BV Die
 // ...", "de BV 2023", "de VZW Algemene Vergadering"): each would make a
-// written form of the firm.
+// written form of the firm. An article that opens the name is part of it
+// ("VZW De Kleine Stap").
 const VORM_VOORAAN = new RegExp('^(?:' + RECHTSVORM_VOORAF + '|CV)' + SP);
 function firmaNaNaamOk(v) {
-  const naam = words(v)[1];
-  return !VORM_VOORAAN.test(v) || (/^\p{L}/u.test(naam) && !STOPWOORDEN.has(naam) && !INSTELLING_BEGIN.has(naam));
+  const [, naam, volgend = ''] = words(v);
+  const lidwoord = HOOFD_TV.has(naam) && /^\p{Lu}/u.test(volgend);
+  return !VORM_VOORAAN.test(v) || (/^\p{L}/u.test(naam) && (!STOPWOORDEN.has(naam) || lidwoord) && !INSTELLING_BEGIN.has(naam));
 }
 
 // A legal form alone, or after an article or numbers ("De BV heeft", "3
@@ -133,25 +151,37 @@ function runEnd(run, text, at) {
 // characters give the same first word, save initials at its last character.
 const WOORDGRENS = /(?<![\p{L}\p{N}])/uy;
 function naMisBedrijf(text, at) {
-  const initialen = runEnd(/(?:[A-Z]\.)*/y, text, at);
+  const initialen = runEnd(/(?:\p{Lu}\.)*/uy, text, at);
   WOORDGRENS.lastIndex = at;
   if (initialen > at && WOORDGRENS.test(text)) return initialen;
   const end = runEnd(/[\p{L}0-9&'\-]*/uy, text, at);
-  return end - 1 > at && /[A-Z]/.test(text[end - 1]) && text[end] === '.' ? end - 1 : end;
+  return end - 1 > at && /\p{Lu}/u.test(text[end - 1]) && text[end] === '.' ? end - 1 : end;
+}
+
+// "aan de Kerkstraat 12", "hoek van de Dorpsweg 3": an article before a
+// street is no part of it; after a name word it is ("Willem de Zwijgerlaan").
+const LIDWOORD_VOORAAN = /^(?:van[ \u00A0])?(?:de|den|het|'t)[ \u00A0]/;
+const NAAMWOORD_ERVOOR = /(?<![\p{L}])\p{Lu}[\p{L}'.\-]*[ \u00A0]$/u;
+function zonderLidwoord(value, text, start) {
+  const lidwoord = LIDWOORD_VOORAAN.exec(value);
+  if (!lidwoord) return value;
+  const woord = NAAMWOORD_ERVOOR.exec(text.slice(Math.max(0, start - 40), start));
+  return woord && !STOPWOORDEN.has(woord[0].trimEnd()) ? value : value.slice(lidwoord[0].length);
 }
 
 // The particles and titles before a street word, as the street pattern has them.
 const STRAAT_TV = /(?:[Vv]an|[Dd]e|[Dd]en|[Tt]er|[Hh]et|'t|VAN|DE|DEN|TER|HET|Prins|Prinses|Koning|Koningin|Sint|St\.)[ \u00A0]/y;
 const STRAAT_TV_TITEL = /^(?:Prins|Prinses|Koning|Koningin|Sint|St\.)[ \u00A0]$/;
-const TITEL_WOORD = /[A-Z][\p{L}.']*[ \u00A0]/uy;
+const TITEL_WOORD = /\p{Lu}[\p{L}.']*[ \u00A0]/uy;
 
 // A street: a later start within the run of letters of a failed street word
 // needs a title or particle (at most 12 characters) that ends the run. A
 // later start within a failed chain of particles retries part of that chain,
 // unless it opens a title whose words (at most two) reach past the chain.
 function naMisAdres(text, at) {
-  let next = at + 1;
-  if (/[A-Z]/.test(text[at])) next = Math.max(next, runEnd(/[\p{L}'\-]*/uy, text, at) - 12);
+  // Past the whole character: a capital beyond the first plane takes two.
+  let next = at + (text.codePointAt(at) > 0xffff ? 2 : 1);
+  if (/\p{Lu}/u.test(text[at])) next = Math.max(next, runEnd(/[\p{L}'\-]*/uy, text, at) - 12);
   const chain = [at];
   for (;;) {
     STRAAT_TV.lastIndex = chain[chain.length - 1];
@@ -254,29 +284,34 @@ export const DETECTORS = [
   {
     cat: 'PLAATS',
     // The place also in the next cell of an exported list.
-    re: /[1-9]\d{3}[ \u00A0]?[A-Z]{2}(?:[ \u00A0]+|\t)((?:'s[- ])?[A-Z][\p{L}'\-]+(?:[ \u00A0](?:aan|den|de|op|in|bij|der|van)(?:[ \u00A0](?:den|de|der))?[ \u00A0][A-Z][\p{L}\-]+|[ \u00A0](?:Haag|Bosch|Helder))?)/gu,
+    re: /[1-9]\d{3}[ \u00A0]?[A-Z]{2}(?:[ \u00A0]+|\t)((?:'s[- ])?\p{Lu}[\p{L}'\-]+(?:[ \u00A0](?:aan|den|de|op|in|bij|der|van)(?:[ \u00A0](?:den|de|der))?[ \u00A0]\p{Lu}[\p{L}\-]+|[ \u00A0](?:Haag|Bosch|Helder))?)/gu,
     group: 1,
   },
   {
     cat: 'ADRES',
     re: re(B + TITEL_STRAAT
-      + '(?:' + STRAAT_TV.source + String.raw`)*[A-Z][\p{L}'\-]*(?:`
+      + '(?:' + STRAAT_TV.source + String.raw`)*\p{Lu}[\p{L}'\-]*(?:`
       + ACHTERVOEGSELS + '|' + ACHTERVOEGSELS.toUpperCase()
       + String.raw`)(?<!ering|ERING)(?:-` + WINDSTREKEN + String.raw`)?[ \u00A0]+` + HUISNUMMER, 'gu'),
-    candidates: re(B + "[A-Zvdth']", 'gu'),
+    clean: zonderLidwoord,
+    // The character first: a look-behind that opens a pattern is tried everywhere.
+    candidates: re(String.raw`[A-Zvdth'\p{Lu}](?<=` + B + '.)', 'gu'),
     skip: naMisAdres,
   },
   { fn: belgischeAdressen },
   { cat: 'ADRES', re: /Postbus\s+\d{1,6}/g },
   {
     cat: 'GEBDATUM',
-    // Also the notarial "geboren te Zwolle op ...", "Geb. datum:", a label
-    // with a qualifier before its colon ("Geboortedatum fiscale partner:"),
-    // ISO dates, abbreviated months and two-digit years ("9-9-'92").
+    // Also the notarial "geboren te Zwolle op ...", with the country after
+    // the place ("geboren te Gdańsk (Polen) op"), the Belgian sign for born
+    // ("°12/03/1967"), "Geb. datum:", a label with a qualifier before its
+    // colon ("Geboortedatum fiscale partner:"), ISO dates, abbreviated months,
+    // two-digit years ("9-9-'92") and a date in words.
     re: re(String.raw`(?:geboortedatum(?:(?:[ \t]+\p{L}+){1,3}(?=[ \t]*:))?|geb\.[ \t]?datum|geboren(?:\s+te\s+` + PLAATSNAAM
-      + String.raw`)?(?:\s+op)?|geb\.)\s*(?::\s*)?`
+      + String.raw`(?:[ \t]+\(\p{L}[\p{L} \-]{1,30}\))?)?(?:\s+op)?|geb\.|°)\s*(?::\s*)?`
       + String.raw`(\d{1,2}[-\/.` + BL + String.raw`]\d{1,2}[-\/.` + BL + String.raw`](?:\d{4}|'?\d{2})(?!\d)|(?:19|20)\d{2}-\d{2}-\d{2}(?!\d)|\d{1,2}`
-      + BLANCO + '+(?:' + MAANDEN + '|' + MAANDEN_KORT + ')' + BLANCO + String.raw`+\d{4})`, 'giu'),
+      + BLANCO + '+(?:' + MAANDEN + '|' + MAANDEN_KORT + ')' + BLANCO + String.raw`+\d{4}`
+      + '|(?:' + DAG_IN_WOORDEN + String.raw`|\d{1,2})` + BLANCO + '+(?:' + MAANDEN + ')' + BLANCO + '+(?:' + JAAR_IN_WOORDEN + String.raw`|\d{4}))`, 'giu'),
     group: 1,
   },
   {
@@ -286,18 +321,18 @@ export const DETECTORS = [
     // Initials need a word boundary before them, or "BV. De BV" would give
     // "V. De BV"; a boundary before the whole pattern would cost a third of
     // its speed.
-    re: re(String.raw`(?:` + B + String.raw`(?:[A-Z]\.)+|[A-Z0-9][\p{L}0-9&'\-]*)[ \u00A0](?:(?:(?:[A-Z]\.)+|[A-Z0-9][\p{L}0-9&'\-]*|` + FIRMA_AFKORTING
+    re: re(String.raw`(?:` + B + String.raw`(?:\p{Lu}\.)+|[\p{Lu}0-9][\p{L}0-9&'\-]*)[ \u00A0](?:(?:(?:\p{Lu}\.)+|[\p{Lu}0-9][\p{L}0-9&'\-]*|` + FIRMA_AFKORTING
       + String.raw`|van|de|der|den|het|ten|ter|'t|(?<!(?:` + RECHTSVORM_EIND + String.raw`)[ \u00A0])(?:&|en))[ \u00A0]){0,5}(?:`
       + RECHTSVORM_EIND + ')' + E, 'gu'),
     clean: stripStopwoorden,
     ok: firmaNaamOk,
-    candidates: /[A-Z0-9]/g,
+    candidates: /[A-Z0-9\p{Lu}]/gu,
     skip: naMisBedrijf,
   },
-  { cat: 'BEDRIJF', re: /Stichting(?:[ \u00A0][A-Z][\p{L}\-]*){1,4}/gu },
+  { cat: 'BEDRIJF', re: /Stichting(?:[ \u00A0]\p{Lu}[\p{L}\-]*){1,4}/gu },
   {
     cat: 'BEDRIJF',
-    re: re(String.raw`(?<![\p{L}])[Dd]e` + SP + '((?:' + RECHTSVORM_VOORAF + ')' + SP + FIRMA_NAAM + ')' + E, 'gu'),
+    re: re(String.raw`(?<![\p{L}])(?:[Dd]e|[Aa]an)` + SP + '((?:' + RECHTSVORM_VOORAF + ')' + SP + FIRMA_NAAM + ')' + E, 'gu'),
     group: 1,
     ok: firmaNaNaamOk,
   },
@@ -308,6 +343,12 @@ export const DETECTORS = [
     ok: firmaNaNaamOk,
   },
   { fn: firmasVanNamen },
+  {
+    cat: 'BEDRIJF',
+    re: re(PARTIJ_LABEL + '((?:' + RECHTSVORM_VOORAF + '|CV)' + SP + FIRMA_NAAM + ')' + E, 'gu'),
+    group: 1,
+    ok: firmaNaNaamOk,
+  },
   { fn: personenMetLabel },
   { fn: personenZonderLabel },
   { fn: adressen },
@@ -349,8 +390,8 @@ export const DETECTORS = [
     // "legitimatie: paspoort", or "nummer") is passed over. It must stand
     // apart from the label: two letter runs side by side would cost
     // quadratic time on a long word. A Belgian eID card number is written
-    // in three groups ("591-1234567-89").
-    re: /(?:paspoort|identiteitskaart|id-kaart|id-bewijs|identiteitsbewijs|rijbewijs|documentnummer|legitimatie)[\p{L}\-]*(?:\s?(?:nummer|nr\.?))?(?:[^\p{L}\p{N}\n]{1,12}\p{L}+(?=[^\p{L}\p{N}\n]))?[^\p{L}\p{N}\n]{0,12}(\d{3}-\d{7}-\d{2}|(?=[A-Z]{0,11}\d)[A-Z0-9]{6,12})(?![A-Z0-9])/giu,
+    // in three groups ("591-1234567-89"). A deed writes "met nummer".
+    re: /(?:paspoort|identiteitskaart|id-kaart|id-bewijs|identiteitsbewijs|rijbewijs|documentnummer|legitimatie)[\p{L}\-]*(?:(?:\s+met)?\s?(?:nummer|nr\.?))?(?:[^\p{L}\p{N}\n]{1,12}\p{L}+(?=[^\p{L}\p{N}\n]))?[^\p{L}\p{N}\n]{0,12}(\d{3}-\d{7}-\d{2}|(?=[A-Z]{0,11}\d)[A-Z0-9]{6,12})(?![A-Z0-9])/giu,
     group: 1,
   },
   {
@@ -379,9 +420,16 @@ export const DETECTORS = [
   {
     cat: 'KENMERK',
     re: re(KENMERK_LABEL + String.raw`[ \t\u00A0]*(?::[ \t\u00A0]*)?`
-      + String.raw`([A-Z0-9](?:[A-Z0-9.\-\/]|(?<=\d) (?=\d+(?![\d.\-\/:]))){2,24}[A-Z0-9])`, 'giu'),
+      + String.raw`([A-Z0-9](?:[A-Z0-9.\-\/]|(?<=\d) (?=\d+(?![\d.\-\/:]))){2,24}[A-Z0-9])` + GEEN_BEDRAG_NA, 'giu'),
     group: 1,
     ok: (v) => cijfers(v) >= 3 && !FISCAAL_NUMMER.test(v.replace(/[^A-Za-z0-9]+/g, '')) && !JAAR_OF_DATUM.test(v),
+  },
+  {
+    cat: 'KENMERK',
+    // The Belgian structured communication of a payment, between "+++" or "***".
+    re: /(?:\+{3}|\*{3})[ \t]?(\d{3}\/\d{4}\/\d{5})[ \t]?(?:\+{3}|\*{3})/g,
+    group: 1,
+    ok: gestructureerdeMededelingOk,
   },
 ];
 
@@ -426,7 +474,7 @@ function patternHits(entry, text, hits) {
     let start = m.index + (group ? m[0].lastIndexOf(raw) : 0);
     let value = raw.trimEnd();
     if (clean) {
-      const cleaned = clean(value);
+      const cleaned = clean(value, text, start);
       start += value.length - cleaned.length;
       value = cleaned;
     }

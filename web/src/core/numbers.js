@@ -50,6 +50,13 @@ export function beNummerOk(m) {
   return 97 - (Number(d.slice(0, 8)) % 97) === Number(d.slice(8));
 }
 
+// A Belgian structured communication: twelve digits, the last two being the
+// first ten modulo 97, or 97 when that is 0.
+export function gestructureerdeMededelingOk(m) {
+  const d = String(m ?? '').replace(/\D+/g, '');
+  return d.length === 12 && ((Number(d.slice(0, 10)) % 97) || 97) === Number(d.slice(10));
+}
+
 // The Belgian citizen number (and the BIS number): birth date YY.MM.DD,
 // three serial digits and two check digits, with or without separators.
 export const RRN = String.raw`\d{2}[.\u0020]?\d{2}[.\u0020]?\d{2}[-.\u0020]?\d{3}[-.\u0020]?\d{2}`;

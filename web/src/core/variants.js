@@ -2,6 +2,7 @@
 // de-duplication, and the splitting off of a surname two persons share.
 import { isNumCat } from './categories.js';
 import { isShortNumber, ownSeparators } from './forms.js';
+import { beNummerOk } from './numbers.js';
 import {
   alsGelezen, capFirst, normNum, normText, zichtbaar,
 } from './normalise.js';
@@ -53,6 +54,8 @@ export function suggestVariants(cat, value) {
     if (vooraf && vooraf[2].length > 2) list.push(vooraf[2], vooraf[2] + ' ' + vooraf[1]);
   } else if (cat === 'TELEFOON') {
     list.push(...telefoonVormen(v));
+  } else if (cat === 'KVK') {
+    list.push(...ondernemingsnummerVormen(v));
   }
   return dedupe(cat, list);
 }
@@ -163,6 +166,15 @@ function stamZonderRechtsvorm(v) {
   let end = m.index;
   while (end > 0 && /[\s,]/.test(v[end - 1])) end--;
   return end < m.index ? v.slice(0, end) : '';
+}
+
+// A Belgian enterprise number is also written in its old form of nine
+// digits, without the leading 0: "456.789.133" is "0456.789.133".
+function ondernemingsnummerVormen(v) {
+  const d = v.replace(/\D+/g, '');
+  if (!beNummerOk(d)) return [];
+  if (d.length === 9) return [v.replace(/\d/, '0$&')];
+  return d[0] === '0' ? [v.replace(/0/, '')] : [];
 }
 
 function telefoonVormen(v) {

@@ -17,7 +17,7 @@ export const HOOFD_TV = new Set(['De', 'Van', 'Den', 'Ter', 'Ten', 'Het']);
 // Capital groups that look like initials but are abbreviations.
 export const GEEN_VOORLETTERS = new Set([
   'BV', 'NV', 'CV', 'VOF', 'UA', 'BA', 'NB', 'IE', 'EU', 'VS', 'PS', 'AB',
-  'BW', 'OB', 'IB', 'VPB', 'AOW', 'WA',
+  'BW', 'OB', 'IB', 'VPB', 'AOW', 'WA', 'BVBA', 'CVBA', 'VZW',
 ]);
 
 export const INSTELLING_EIND = new Set([
@@ -136,6 +136,18 @@ export const MAANDEN =
 
 // The usual abbreviations, each with an optional dot ("30 dec. 1964").
 export const MAANDEN_KORT = String.raw`(?:jan|feb|mrt|apr|jun|jul|aug|sept?|okt|nov|dec)\.?`;
+
+// A day and a year in words, as deeds write a date ("tweeëntwintig maart
+// negentienhonderd zevenenzestig", "drie mei tweeduizend en vijf"). The
+// teens come before the units they start with ("zeventien", "zeven").
+const EENHEDEN = 'een|één|twee|drie|vier|vijf|zes|zeven|acht|negen';
+const TIENERS = 'tien|elf|twaalf|dertien|veertien|vijftien|zestien|zeventien|achttien|negentien';
+const TOT_HONDERD = '(?:(?:' + EENHEDEN + ')[eë]n)?(?:twintig|dertig|veertig|vijftig|zestig|zeventig|tachtig|negentig)|'
+  + TIENERS + '|' + EENHEDEN;
+export const DAG_IN_WOORDEN = String.raw`(?<![\p{L}])(?:(?:(?:` + EENHEDEN + String.raw`)[eë]n)?twintig|(?:een[eë]n)?dertig|` + TIENERS + '|' + EENHEDEN
+  + String.raw`)(?![\p{L}])`;
+export const JAAR_IN_WOORDEN = String.raw`(?:negentienhonderd|duizend[ \u00A0]?negenhonderd|tweeduizend)(?:[ \u00A0]?(?:en[ \u00A0]?)?(?:`
+  + TOT_HONDERD + String.raw`))?(?![\p{L}])`;
 
 // Words after which a short number is another number than a client's: an
 // article, a page, a code, a phone extension, the year of a date ("art.

@@ -7,9 +7,9 @@ import { RE_WIT } from './normalise.js';
 
 export const WEEKDAG = /^(?:maandag|dinsdag|woensdag|donderdag|vrijdag|zaterdag|zondag|datum)$/i;
 export const STRAAT_ACHTERVOEGSEL = new RegExp('(?:' + ACHTERVOEGSELS + ')$');
-// The Belgian legal forms, and all abbreviated legal forms a firm's name
-// ends in, as pattern source.
-export const RECHTSVORM_BELGISCH = String.raw`BVBA|bvba|VZW|vzw|Comm\.?V\.?`;
+// The Belgian legal forms, also written with dots, and all abbreviated legal
+// forms a firm's name ends in, as pattern source.
+export const RECHTSVORM_BELGISCH = String.raw`BVBA|bvba|B\.V\.B\.A\.?|CVBA|cvba|C\.V\.B\.A\.?|VZW|vzw|V\.Z\.W\.?|Comm\.?[ \u00A0]?V\.?`;
 export const RECHTSVORM_AFKORTING = String.raw`B\.\s?V\.?|BV|N\.\s?V\.?|NV|V\.O\.F\.?|VOF|C\.V\.|CV|` + RECHTSVORM_BELGISCH;
 export const RECHTSVORM = new RegExp(String.raw`(?:^|\s)(?:B\.?\s?V\.?|N\.?\s?V\.?|V\.?O\.?F\.?|C\.?V\.?|U\.A\.|` + RECHTSVORM_BELGISCH
   + String.raw`|Stichting|Vereniging|Holding|Coöperatie|Maatschap|Beheer)(?:\s|$)`, 'i');
@@ -56,7 +56,7 @@ export function stopwoordVooraan(v) {
   while (w.length - i > 1) {
     const word = w[i];
     const next = w[i + 1];
-    const startsSurname = HOOFD_TV.has(word) && (/^[A-Z]/.test(next) || TUSSENVOEGSELS.has(next));
+    const startsSurname = HOOFD_TV.has(word) && (/^\p{Lu}/u.test(next) || TUSSENVOEGSELS.has(next));
     if ((STOPWOORDEN.has(word) && !startsSurname) || /^\d+$/.test(word)) i++;
     else break;
   }
