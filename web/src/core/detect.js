@@ -12,6 +12,7 @@ import {
 } from './numbers.js';
 import { personenMetLabel, personenZonderLabel, stripStopwoorden } from './names.js';
 import { PLAATS_LABEL, adressen, belgischeAdressen } from './addresses.js';
+import { tabelKolommen } from './tables.js';
 import { standsFree } from './boundaries.js';
 import { losOnzichtbaarWeg, zichtbareTekst } from './normalise.js';
 
@@ -380,7 +381,18 @@ export const DETECTORS = [
     group: 1,
     ok: (v) => cijfers(v) >= 3 && !FISCAAL_NUMMER.test(v.replace(/[^A-Za-z0-9]+/g, '')) && !JAAR_OF_DATUM.test(v),
   },
+  { fn: (text) => tabelKolommen(text, naLabel) },
 ];
+
+// What reads a value after its label, for the values that a table's column
+// gives: the category's own patterns, and the
+// readings that a label starts (a person's name; a Belgian address, its
+// postcode and place).
+function naLabel(cat, text) {
+  const hits = cat === 'PERSOON' ? personenMetLabel(text) : ['ADRES', 'PLAATS'].includes(cat) ? belgischeAdressen(text) : [];
+  for (const entry of DETECTORS) if (entry.cat === cat) patternHits(entry, text, hits);
+  return hits;
+}
 
 // The matches of an entry's pattern, as its global search finds them. An
 // entry with candidates and skip is searched by tries at candidate positions

@@ -9,6 +9,7 @@ import {
 import {
   GEEN_VOORLETTERS, INSTELLING_BEGIN, INSTELLING_EIND, STOPWOORDEN, STRAAT_BEGIN, TUSSENVOEGSELS, VELDKOPPEN, VELDNAMEN,
 } from './vocabulary.js';
+import { isTabelKop } from './tables.js';
 import {
   GEEN_AANSPREEKNAAM, INITIALEN, IN_HOOFDLETTERS, KANTOORWOORD, RECHTSVORM, WERKWOORD_MEERVOUD, ZELFSTANDIG_NAAMWOORD,
   hoofdletterVarianten, isStraat, laatsteWoord, naamOk, rolVan, stopwoordVooraan, titel, words,
@@ -292,7 +293,7 @@ export function personenMetLabel(text) {
       if (LIJST_LABEL.test(m[1])) lijstNamen(hits, text, m.index + m[0].length, rol);
       continue;
     }
-    if (ALLEEN_LABEL.test(m[2]) || (!m[0].includes(':') && (isKopRij(text, m.index) || inWaardeCel(text, m.index)))) continue;
+    if (ALLEEN_LABEL.test(m[2]) || (!m[0].includes(':') && (isKopRij(text, m.index) || inWaardeCel(text, m.index) || isTabelKop(text, m.index)))) continue;
     aangekondigdeNaam(hits, groupStart(m, 2), m[2], rol);
     vervolgNamen(hits, text, m.index + m[0].length, rol);
   }

@@ -1,0 +1,151 @@
+// A table whose header row names a column with a known label gives the cell
+// under it in every row as that label gives it after a colon; a header row
+// of labels and column names gives no person itself.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { detect } from '../../../web/src/core/detect.js';
+import { anonymize, buildMatcher } from '../../../web/src/core/matcher.js';
+import { restore, segmentsToText } from '../../../web/src/core/restore.js';
+import { suggestVariants } from '../../../web/src/core/variants.js';
+import { blocksText, blocksToMarkdown } from '../../../web/src/core/markdown.js';
+
+const show = (h) => `${h.cat} ${h.value}${h.rol ? '/' + h.rol : ''}`;
+// The hits inside [from, to) of the text, as category and value.
+const within = (text, from, to) => detect(text).filter((h) => h.start >= from && h.end <= to).map(show);
+const all = (text) => detect(text).map(show);
+
+// One label, one value: under the label as a column header in a
+// tab-separated list and in a Markdown table, and after the label and a colon.
+const CELLEN = [
+  ['Naam', 'Anna Meijer'],
+  ['Klant', 'Anna Meijer'],
+  ['Cliënt', 'Youssef Bouzid'],
+  ['Werknemer', 'Sophie Kerkhof'],
+  ['Klant', 'Dhr. J. Jansen'],
+  ['Geboortedatum', '12-03-1958'],
+  ['BSN', '123456789'],
+  ['Klantnummer', 'K10023'],
+  ['Relatienummer', '120045'],
+  ['KvK', '34117792'],
+  ['Telefoon', '0478 12 34 56'],
+  ['E-mail', 'a.celik@gmail.com'],
+  ['Woonplaats', 'Alphen aan den Rijn'],
+  ['Woonplaats', '9000 Gent'],
+  ['Postcode', '3811 CV'],
+  ['Adres', 'Meir 24, 2000 Antwerpen'],
+];
+
+test('a known column gives each cell as its label gives it after a colon, in a tab-separated list and a Markdown table', () => {
+  for (const [label, value] of CELLEN) {
+    const naLabel = within(`${label}: ${value}`, label.length + 2, Infinity);
+    assert.notDeepEqual(naLabel, [], `${label}: ${value}`);
+    const tsv = `Nr\t${label}\tOpmerking\n1\t${value}\tgeen`;
+    assert.deepEqual(within(tsv, tsv.indexOf(value), tsv.lastIndexOf('\t')), naLabel, tsv);
+    const md = blocksToMarkdown([{ t: 'table', rows: [['Nr', label, 'Opmerking'], ['1', value, 'geen']] }]);
+    assert.deepEqual(within(md, md.lastIndexOf(value), md.lastIndexOf(' | ')), naLabel, md);
+  }
+  // A cell holds one value: a surname before its first names is one person.
+  assert.deepEqual(all('Naam\tPlaats\nJansen, Jan\tGent\nDekker, K.\tGent'), ['PERSOON Jansen, Jan', 'PLAATS Gent', 'PERSOON Dekker, K.', 'PLAATS Gent']);
+  // "Relatie" and "Debiteur" head a client list's column of persons.
+  for (const label of ['Relatie', 'Debiteur']) assert.deepEqual(all(`${label}\tPlaats\nAnna Meijer\tZwolle`), ['PERSOON Anna Meijer', 'PLAATS Zwolle']);
+});
+
+const VOORNAMEN = ['Anna', 'Bram', 'Chantal', 'Daan', 'Eva', 'Femke', 'Gert', 'Hanna', 'Ilse', 'Joost', 'Karin', 'Lars',
+  'Marieke', 'Noor', 'Olaf', 'Pieter', 'Quinten', 'Roos', 'Sem', 'Tessa', 'Umut', 'Vera', 'Wouter', 'Yara', 'Zeynep'];
+const ACHTERNAMEN = ['Meijer', 'Bakker', 'Visser', 'Smit', 'Mulder', 'Bos', 'Vos', 'Peters', 'Hendriks', 'Dekker', 'Brouwer',
+  'Jacobs', 'Vermeulen', 'Schouten', 'Willems', 'Hoekstra', 'Koster', 'Prins', 'Kuipers', 'Verhoeven', 'Postma', 'Kramer',
+  'Huisman', 'Peeters', 'Claes', 'Maes', 'Wouters', 'Janssens', 'Mertens', 'Willemsen', 'Bouzid', 'Yilmaz', 'Kaya', 'Sahin',
+  'Nijhof', 'Westerveld', 'Kerkhof', 'Verhulst', 'Brands', 'Groenhuis', 'Kok', 'Timmermans', 'Gerritsen', 'Scholten',
+  'Molenaar', 'Veenstra', 'Wijnands', 'Aarts', 'Martens', 'Evers', 'Lammers', 'Boersma', 'Hermans', 'Dijkstra', 'Sanders',
+  'Kuiper', 'Smits', 'Bosman', 'Koning', 'Bosch', 'Koopman', 'Hoogendoorn', 'Bennink', 'Zwart', 'Blom', 'Fransen', 'Maas',
+  'Groen', 'Hoek', 'Verbeek', 'Boer', 'Vink', 'Post', 'Laan', 'Graaf', 'Leeuwen', 'Linden', 'Heuvel', 'Wal', 'Veen', 'Berg',
+  'Jong', 'Wit', 'Haan', 'Beek', 'Brink', 'Dam', 'Ven', 'Pol', 'Akker', 'Hal', 'Kamp', 'Vliet', 'Broek', 'Horst', 'Driessen',
+  'Poel', 'Zanden', 'Velde', 'Borg', 'Elst', 'Rijn', 'Wetering', 'Gucht', 'Steen', 'Eijk', 'Hout', 'Meulen', 'Bergh', 'Sluis',
+  'Ende', 'Heijden', 'Kerk', 'Loon', 'Rooij', 'Wiel', 'Houten', 'Marle', 'Dongen', 'Vries', 'Wolters', 'Goossens'];
+export const klanten = (n) => Array.from({ length: n }, (_, i) => `${VOORNAMEN[i % 25]} ${ACHTERNAMEN[Math.floor(i / 25)]}`);
+
+test('every row of a client list is read, however long the list', () => {
+  const namen = klanten(3000);
+  const rows = [['Nr', 'Naam', 'Woonplaats', 'Geboortedatum'],
+    ...namen.map((n, i) => [String(i), n, 'Zwolle', `${1 + (i % 28)}-03-1958`])];
+  const hits = detect(blocksText([{ t: 'table', rows }]));
+  assert.deepEqual(hits.filter((h) => h.cat === 'PERSOON').map((h) => h.value), namen);
+  assert.equal(hits.filter((h) => h.cat === 'GEBDATUM').length, 3000);
+});
+
+test('split name columns give one person per row', () => {
+  const persons = (text) => detect(text).filter((h) => h.cat === 'PERSOON').map((h) => h.value);
+  assert.deepEqual(persons('Voornaam\tTussenvoegsel\tAchternaam\tPlaats\nJan\tvan\tDijk\tGent\nPiet\t\tBakker\tLeuven\nEls\t-\t\tZwolle'),
+    ['Jan van Dijk', 'Piet Bakker', 'Els']);
+  assert.deepEqual(persons('Achternaam\tTussenvoegsel\tVoornaam\nDijk\tvan\tJan'), ['Jan van Dijk']);
+  assert.deepEqual(persons('Voorletters\tAchternaam\tGeboortedatum\nK.J.\tMulder\t01-02-1970'), ['K.J. Mulder']);
+  // "Naam" beside a first-name column is the surname.
+  assert.deepEqual(persons('Naam\tVoornaam\tPlaats\nJansen\tJan\tGent'), ['Jan Jansen']);
+  // The person spans the name cells side by side, tabs read as blanks.
+  const text = 'Nr\tVoornaam\tTussenvoegsel\tAchternaam\n1\tJan\tvan\tDijk';
+  const [hit] = detect(text);
+  assert.equal(text.slice(hit.start, hit.end), 'Jan\tvan\tDijk');
+});
+
+test('a column of firms gives each firm, with or without its legal form', () => {
+  assert.deepEqual(all('Relatienr\tBedrijfsnaam\tContactpersoon\nR-0104\tKapsalon Yıldız\tElif Yıldız\nR-0105\tJansen Beheer B.V.\tErik Jansen'),
+    ['BEDRIJF Kapsalon Yıldız', 'PERSOON Elif Yıldız', 'BEDRIJF Jansen Beheer B.V.', 'PERSOON Erik Jansen']);
+});
+
+test('near misses: other columns, a header without a known label, empty and dash cells, label and value rows', () => {
+  const cases = [
+    // A column of notes gives nothing from its cells; the name column does.
+    ['Naam\tOmschrijving\tOpmerking\nAnna Meijer\tGesprek met Karel Mulder\tBelt Femke Smit terug', ['PERSOON Anna Meijer']],
+    ['Omschrijving\tBedrag\nKarel Mulder\t12,00', []],
+    ['Datum\tBedrag\tOpmerking\n12-03-2024\t12,00\tKarel Mulder', []],
+    ['Naam\tWoonplaats\n\tUtrecht\n-\t–\nAnna Meijer\t', ['PLAATS Utrecht', 'PERSOON Anna Meijer']],
+    // A header row is followed by its rows: label and value rows are no table.
+    ['Naam\tJansen\nVoornaam\tJan', ['PERSOON Jansen', 'PERSOON Jan']],
+    ['Naam\tJan Jansen\nGeboortedatum\t12-03-1958', ['PERSOON Jan Jansen', 'GEBDATUM 12-03-1958']],
+    ['Naam\tJansen\tVoornaam\tJan\nNaam\tBakker\tVoornaam\tPiet', ['PERSOON Jansen', 'PERSOON Jan', 'PERSOON Bakker', 'PERSOON Piet']],
+    // A row of another length, or a cell glued to the next, is not read.
+    ['Naam\tWoonplaats\nAnna Meijer\tUtrecht\nPiet Bos\tZwolle\tExtra', ['PERSOON Anna Meijer', 'PLAATS Utrecht']],
+  ];
+  for (const [text, expected] of cases) assert.deepEqual(all(text), expected, JSON.stringify(text));
+});
+
+test('a header row of column names gives no person; label and value pairs still do', () => {
+  const cases = [
+    ['Naam\tJanuari\tFebruari\tMaart\nJansen\t160\t152\t168', ['Jansen']],
+    ['Naam\tOmzet\tKosten\tWinst\nJansen\t12\t14\t15', ['Jansen']],
+    ['Naam\tGent\tBrugge\tKortrijk\nJansen\t1\t2\t3', ['Jansen']],
+    ['Naam\tBruto\tNetto\nJansen\t3000\t2400', ['Jansen']],
+    ['Naam\tMaandag\tDinsdag\tWoensdag\nJansen\t8\t8\t8', ['Jansen']],
+    ['Werknemer\tJanuari\tFebruari\nAnna Meijer\t160\t152', ['Anna Meijer']],
+    ['Werknemer\tBruto\tNetto\nAnna Meijer\t3000\t2400', ['Anna Meijer']],
+    ['Naam\tJansen\tVoornaam\tJan', ['Jansen', 'Jan']],
+    ['Naam\tRol\tRekening\tE-mail', []],
+  ];
+  for (const [text, expected] of cases) {
+    assert.deepEqual(detect(text).filter((h) => h.cat === 'PERSOON').map((h) => h.value), expected, JSON.stringify(text));
+  }
+  const uit = anonymize('Naam\tJanuari\tFebruari\nJansen\t160\t152\nIn Januari nam hij verlof.', buildMatcher(entitiesFor('Naam\tJanuari\tFebruari\nJansen\t160\t152')));
+  assert.match(uit, /In Januari nam hij verlof/);
+});
+
+function entitiesFor(text) {
+  const seen = new Map();
+  for (const h of detect(text)) {
+    const key = `${h.cat} ${h.value}`;
+    if (seen.has(key)) continue;
+    const label = `${h.rol ?? h.cat}_${seen.size + 1}`;
+    seen.set(key, { id: seen.size + 1, cat: h.cat, label, value: h.value, variants: suggestVariants(h.cat, h.value), active: true });
+  }
+  return [...seen.values()];
+}
+
+test('a client list round-trips: every cell of a known column is replaced and restored as written', () => {
+  const rows = [['Klantnr', 'Naam', 'Woonplaats', 'Geboortedatum', 'Opmerking'],
+    ['1001', 'Anna Meijer', 'Zwolle', '12-03-1958', 'geen'], ['1002', 'Dekker, K.', 'Alphen aan den Rijn', '01-01-1990', '-'],
+    ['1003', 'Youssef Bouzid', 'Gent', '30-12-1991', 'Belt terug']];
+  const entities = entitiesFor(blocksText([{ t: 'table', rows }]));
+  const matcher = buildMatcher(entities);
+  const md = blocksToMarkdown([{ t: 'table', rows }], (s) => anonymize(s, matcher));
+  for (const cell of ['Anna Meijer', 'Dekker', 'Zwolle', 'Alphen', '12-03-1958', 'Youssef', 'Gent']) assert.ok(!md.includes(cell), cell);
+  assert.equal(segmentsToText(restore(md, entities).segments), blocksToMarkdown([{ t: 'table', rows }]));
+});
