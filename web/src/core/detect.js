@@ -13,6 +13,7 @@ import {
 import { personenMetLabel, personenZonderLabel, stripStopwoorden } from './names.js';
 import { PLAATS_LABEL, adressen, belgischeAdressen } from './addresses.js';
 import { tabelKolommen } from './tables.js';
+import { mailNamen } from './mail-headers.js';
 import { standsFree } from './boundaries.js';
 import { losOnzichtbaarWeg, zichtbareTekst } from './normalise.js';
 
@@ -382,10 +383,11 @@ export const DETECTORS = [
     ok: (v) => cijfers(v) >= 3 && !FISCAAL_NUMMER.test(v.replace(/[^A-Za-z0-9]+/g, '')) && !JAAR_OF_DATUM.test(v),
   },
   { fn: (text) => tabelKolommen(text, naLabel) },
+  { fn: (text) => mailNamen(text, naLabel) },
 ];
 
 // What reads a value after its label, for the values that a table's column
-// gives: the category's own patterns, and the
+// or a mail's header line gives: the category's own patterns, and the
 // readings that a label starts (a person's name; a Belgian address, its
 // postcode and place).
 function naLabel(cat, text) {

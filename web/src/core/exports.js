@@ -5,6 +5,7 @@ import {
   andersGeschreven, bijnaNamen, kandidaten, losseDelen,
 } from './checks.js';
 import { placeholder } from './placeholders.js';
+import { mailNaamPersoon } from './mail-headers.js';
 import { PUBLIEKE_MAIL, elfproef, ibanOk } from './numbers.js';
 import { dedupe, gedeeldeVarianten, suggestVariants } from './variants.js';
 import { anonymize, buildMatcher, replaceWith } from './matcher.js';
@@ -46,4 +47,5 @@ export const AnonCore = Object.freeze({
   andersGeschreven,
   escRe,
   alsGelezen,
+  mailNaamPersoon,
 });
