@@ -6,6 +6,7 @@ import {
 } from './checks.js';
 import { placeholder } from './placeholders.js';
 import { mailNaamPersoon } from './mail-headers.js';
+import { tabelKoppen } from './tables.js';
 import { PUBLIEKE_MAIL, elfproef, ibanOk } from './numbers.js';
 import { dedupe, gedeeldeVarianten, suggestVariants } from './variants.js';
 import { anonymize, buildMatcher, replaceWith } from './matcher.js';
@@ -48,4 +49,5 @@ export const AnonCore = Object.freeze({
   escRe,
   alsGelezen,
   mailNaamPersoon,
+  tabelKoppen,
 });
