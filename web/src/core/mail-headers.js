@@ -70,11 +70,14 @@ function inMailkop(text, start, end) {
 // `lees(cat, text)` gives the hits that a category's detectors find in a text.
 export function mailNamen(text, lees) {
   const verzoeken = [];
+  // The header lines read, in text order: a name before an address there is read already.
+  const gelezen = [];
   for (const m of text.matchAll(RE_PERSOON_KOP)) {
     const begin = m.index + m[0].length;
     let end = text.indexOf('\n', begin);
     if (end < 0) end = text.length;
     if (!inMailkop(text, m.index, end)) continue;
+    gelezen.push([begin, end]);
     const waarde = text.slice(begin, end).replace(/\r$/, '');
     for (const item of waarde.matchAll(RE_ITEM)) {
       const deel = item[0].replace(ITEM_SCHEIDING, '');
@@ -84,7 +87,10 @@ export function mailNamen(text, lees) {
       else if (!deel.includes('@')) naamVerzoek(verzoeken, deel, start, '');
     }
   }
+  let kop = 0;
   for (const m of text.matchAll(RE_ADRES_OVERAL)) {
+    while (kop < gelezen.length && gelezen[kop][1] < m.index) kop++;
+    if (kop < gelezen.length && gelezen[kop][0] <= m.index) continue;
     const venster = text.slice(Math.max(0, m.index - MAX_ERVOOR), m.index);
     const vanaf = m.index - venster.length + venster.lastIndexOf('\n') + 1;
     const ervoor = text.slice(vanaf, m.index).trimEnd();
