@@ -8,6 +8,7 @@ import { anonymize, buildMatcher } from '../../../web/src/core/matcher.js';
 import { restore, segmentsToText } from '../../../web/src/core/restore.js';
 import { suggestVariants } from '../../../web/src/core/variants.js';
 import { blocksText, blocksToMarkdown } from '../../../web/src/core/markdown.js';
+import { htmlNaarTekst } from '../../../web/src/lezers/html-tekst.js';
 
 const show = (h) => `${h.cat} ${h.value}${h.rol ? '/' + h.rol : ''}`;
 // The hits inside [from, to) of the text, as category and value.
@@ -15,7 +16,8 @@ const within = (text, from, to) => detect(text).filter((h) => h.start >= from &&
 const all = (text) => detect(text).map(show);
 
 // One label, one value: under the label as a column header in a
-// tab-separated list and in a Markdown table, and after the label and a colon.
+// tab-separated list, a Markdown table and an HTML table, and after the
+// label and a colon.
 const CELLEN = [
   ['Naam', 'Anna Meijer'],
   ['Klant', 'Anna Meijer'],
@@ -35,7 +37,7 @@ const CELLEN = [
   ['Adres', 'Meir 24, 2000 Antwerpen'],
 ];
 
-test('a known column gives each cell as its label gives it after a colon, in a tab-separated list and a Markdown table', () => {
+test('a known column gives each cell as its label gives it after a colon, in a tab-separated list, a Markdown or an HTML table', () => {
   for (const [label, value] of CELLEN) {
     const naLabel = within(`${label}: ${value}`, label.length + 2, Infinity);
     assert.notDeepEqual(naLabel, [], `${label}: ${value}`);
@@ -43,6 +45,8 @@ test('a known column gives each cell as its label gives it after a colon, in a t
     assert.deepEqual(within(tsv, tsv.indexOf(value), tsv.lastIndexOf('\t')), naLabel, tsv);
     const md = blocksToMarkdown([{ t: 'table', rows: [['Nr', label, 'Opmerking'], ['1', value, 'geen']] }]);
     assert.deepEqual(within(md, md.lastIndexOf(value), md.lastIndexOf(' | ')), naLabel, md);
+    const html = htmlNaarTekst(`<p>Overzicht</p><table><tr><th>Nr</th><th>${label}</th><th>Opmerking</th></tr><tr><td>1</td><td>${value}</td><td>geen</td></tr></table>`);
+    assert.deepEqual(within(html, html.lastIndexOf(value), html.lastIndexOf('\t')), naLabel, html);
   }
   // A cell holds one value: a surname before its first names is one person.
   assert.deepEqual(all('Naam\tPlaats\nJansen, Jan\tGent\nDekker, K.\tGent'), ['PERSOON Jansen, Jan', 'PLAATS Gent', 'PERSOON Dekker, K.', 'PLAATS Gent']);
