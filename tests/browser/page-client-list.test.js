@@ -7,27 +7,16 @@ import { test } from 'node:test';
 import { paginaOmgeving } from './support/omgeving.js';
 import { openPage } from './support/page-server.js';
 import { naarView } from './support/user.js';
+import { klantnamen } from '../js/core/klantnamen.js';
 
 const XLSX = createRequire(import.meta.url)('xlsx');
 
-const VOORNAMEN = ['Anna', 'Bram', 'Chantal', 'Daan', 'Eva', 'Femke', 'Gert', 'Hanna', 'Ilse', 'Joost', 'Karin', 'Lars',
-  'Marieke', 'Noor', 'Olaf', 'Pieter', 'Quinten', 'Roos', 'Sem', 'Tessa', 'Umut', 'Vera', 'Wouter', 'Yara', 'Zeynep'];
-const ACHTERNAMEN = ['Meijer', 'Bakker', 'Visser', 'Smit', 'Mulder', 'Bos', 'Vos', 'Peters', 'Hendriks', 'Dekker', 'Brouwer',
-  'Jacobs', 'Vermeulen', 'Schouten', 'Willems', 'Hoekstra', 'Koster', 'Prins', 'Kuipers', 'Verhoeven', 'Postma', 'Kramer',
-  'Huisman', 'Peeters', 'Claes', 'Maes', 'Wouters', 'Janssens', 'Mertens', 'Willemsen', 'Bouzid', 'Yilmaz', 'Kaya', 'Sahin',
-  'Nijhof', 'Westerveld', 'Kerkhof', 'Verhulst', 'Brands', 'Groenhuis', 'Kok', 'Timmermans', 'Gerritsen', 'Scholten',
-  'Molenaar', 'Veenstra', 'Wijnands', 'Aarts', 'Martens', 'Evers', 'Lammers', 'Boersma', 'Hermans', 'Dijkstra', 'Sanders',
-  'Kuiper', 'Smits', 'Bosman', 'Koning', 'Bosch', 'Koopman', 'Hoogendoorn', 'Bennink', 'Zwart', 'Blom', 'Fransen', 'Maas',
-  'Groen', 'Hoek', 'Verbeek', 'Boer', 'Vink', 'Post', 'Laan', 'Graaf', 'Leeuwen', 'Linden', 'Heuvel', 'Wal', 'Veen', 'Berg',
-  'Jong', 'Wit', 'Haan', 'Beek', 'Brink', 'Dam', 'Ven', 'Pol', 'Akker', 'Hal', 'Kamp', 'Vliet', 'Broek', 'Horst', 'Driessen',
-  'Poel', 'Zanden', 'Velde', 'Borg', 'Elst', 'Rijn', 'Wetering', 'Gucht', 'Steen', 'Eijk', 'Hout', 'Meulen', 'Bergh', 'Sluis',
-  'Ende', 'Heijden', 'Kerk', 'Loon', 'Rooij', 'Wiel', 'Houten', 'Marle', 'Dongen', 'Vries', 'Wolters', 'Goossens'];
 const PLAATSEN = ['Zwolle', 'Deventer', 'Utrecht', 'Haarlem', 'Leiden', 'Gent'];
 // Who sent each client: names that only a note holds, 40 of them.
 const VERWIJZERS = ['Gerrit', 'Hilde', 'Ingrid', 'Jurre', 'Kees'].flatMap((v) => ['Hofstede', 'Ravensberg', 'Tielemans',
   'Oosterhout', 'Zijlstra', 'Nauta', 'Feenstra', 'Rozendaal'].map((a) => `${v} ${a}`));
 
-const KLANTEN = Array.from({ length: 3000 }, (_, i) => `${VOORNAMEN[i % 25]} ${ACHTERNAMEN[Math.floor(i / 25)]}`);
+const KLANTEN = klantnamen(3000);
 
 function klantenlijst() {
   const rows = [['Klantnr', 'Naam', 'Woonplaats', 'Opmerking'], ...KLANTEN.map((naam, i) => [

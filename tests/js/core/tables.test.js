@@ -9,6 +9,7 @@ import { restore, segmentsToText } from '../../../web/src/core/restore.js';
 import { suggestVariants } from '../../../web/src/core/variants.js';
 import { blocksText, blocksToMarkdown } from '../../../web/src/core/markdown.js';
 import { htmlNaarTekst } from '../../../web/src/lezers/html-tekst.js';
+import { klantnamen } from './klantnamen.js';
 
 const show = (h) => `${h.cat} ${h.value}${h.rol ? '/' + h.rol : ''}`;
 // The hits inside [from, to) of the text, as category and value.
@@ -54,22 +55,9 @@ test('a known column gives each cell as its label gives it after a colon, in a t
   for (const label of ['Relatie', 'Debiteur']) assert.deepEqual(all(`${label}\tPlaats\nAnna Meijer\tZwolle`), ['PERSOON Anna Meijer', 'PLAATS Zwolle']);
 });
 
-const VOORNAMEN = ['Anna', 'Bram', 'Chantal', 'Daan', 'Eva', 'Femke', 'Gert', 'Hanna', 'Ilse', 'Joost', 'Karin', 'Lars',
-  'Marieke', 'Noor', 'Olaf', 'Pieter', 'Quinten', 'Roos', 'Sem', 'Tessa', 'Umut', 'Vera', 'Wouter', 'Yara', 'Zeynep'];
-const ACHTERNAMEN = ['Meijer', 'Bakker', 'Visser', 'Smit', 'Mulder', 'Bos', 'Vos', 'Peters', 'Hendriks', 'Dekker', 'Brouwer',
-  'Jacobs', 'Vermeulen', 'Schouten', 'Willems', 'Hoekstra', 'Koster', 'Prins', 'Kuipers', 'Verhoeven', 'Postma', 'Kramer',
-  'Huisman', 'Peeters', 'Claes', 'Maes', 'Wouters', 'Janssens', 'Mertens', 'Willemsen', 'Bouzid', 'Yilmaz', 'Kaya', 'Sahin',
-  'Nijhof', 'Westerveld', 'Kerkhof', 'Verhulst', 'Brands', 'Groenhuis', 'Kok', 'Timmermans', 'Gerritsen', 'Scholten',
-  'Molenaar', 'Veenstra', 'Wijnands', 'Aarts', 'Martens', 'Evers', 'Lammers', 'Boersma', 'Hermans', 'Dijkstra', 'Sanders',
-  'Kuiper', 'Smits', 'Bosman', 'Koning', 'Bosch', 'Koopman', 'Hoogendoorn', 'Bennink', 'Zwart', 'Blom', 'Fransen', 'Maas',
-  'Groen', 'Hoek', 'Verbeek', 'Boer', 'Vink', 'Post', 'Laan', 'Graaf', 'Leeuwen', 'Linden', 'Heuvel', 'Wal', 'Veen', 'Berg',
-  'Jong', 'Wit', 'Haan', 'Beek', 'Brink', 'Dam', 'Ven', 'Pol', 'Akker', 'Hal', 'Kamp', 'Vliet', 'Broek', 'Horst', 'Driessen',
-  'Poel', 'Zanden', 'Velde', 'Borg', 'Elst', 'Rijn', 'Wetering', 'Gucht', 'Steen', 'Eijk', 'Hout', 'Meulen', 'Bergh', 'Sluis',
-  'Ende', 'Heijden', 'Kerk', 'Loon', 'Rooij', 'Wiel', 'Houten', 'Marle', 'Dongen', 'Vries', 'Wolters', 'Goossens'];
-export const klanten = (n) => Array.from({ length: n }, (_, i) => `${VOORNAMEN[i % 25]} ${ACHTERNAMEN[Math.floor(i / 25)]}`);
 
 test('every row of a client list is read, however long the list', () => {
-  const namen = klanten(3000);
+  const namen = klantnamen(3000);
   const rows = [['Nr', 'Naam', 'Woonplaats', 'Geboortedatum'],
     ...namen.map((n, i) => [String(i), n, 'Zwolle', `${1 + (i % 28)}-03-1958`])];
   const hits = detect(blocksText([{ t: 'table', rows }]));
