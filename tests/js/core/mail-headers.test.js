@@ -36,6 +36,7 @@ test('a name in a header line of a pasted thread or quoted reply is the person',
   assert.deepEqual(personen('Van: Administratie namens Jan Bakker <jan@bakker.nl>\nVerzonden door: Anna Meijer\nDatum: 4 maart'),
     ['Jan Bakker', 'Anna Meijer']);
   assert.deepEqual(personen('Van: Jan Jansen [mailto:jan@jansen.nl]\nVerzonden: dinsdag'), ['Jan Jansen']);
+  assert.deepEqual(personen('Van: Dhr. J. Jansen <j@x.nl>\nAan: Mevrouw Els Smit'), ['J. Jansen', 'Els Smit']);
 });
 
 test('a name directly before its own address is the person, wherever it stands', () => {

@@ -24,7 +24,6 @@ const CELLEN = [
   ['Klant', 'Anna Meijer'],
   ['Cliënt', 'Youssef Bouzid'],
   ['Werknemer', 'Sophie Kerkhof'],
-  ['Klant', 'Dhr. J. Jansen'],
   ['Geboortedatum', '12-03-1958'],
   ['BSN', '123456789'],
   ['Klantnummer', 'K10023'],
@@ -49,7 +48,10 @@ test('a known column gives each cell as its label gives it after a colon, in a t
     const html = htmlNaarTekst(`<p>Overzicht</p><table><tr><th>Nr</th><th>${label}</th><th>Opmerking</th></tr><tr><td>1</td><td>${value}</td><td>geen</td></tr></table>`);
     assert.deepEqual(within(html, html.lastIndexOf(value), html.lastIndexOf('\t')), naLabel, html);
   }
-  // A cell holds one value: a surname before its first names is one person.
+  // A cell holds one value: a surname before its first names is one person,
+  // an honorific before a name is none.
+  assert.deepEqual(all('Klant\tPlaats\nDhr. J. Jansen\tGent\nMevr. A. Meijer\tGent').filter((h) => h.startsWith('PERSOON')),
+    ['PERSOON J. Jansen/CLIENT', 'PERSOON A. Meijer/CLIENT']);
   assert.deepEqual(all('Naam\tPlaats\nJansen, Jan\tGent\nDekker, K.\tGent'), ['PERSOON Jansen, Jan', 'PLAATS Gent', 'PERSOON Dekker, K.', 'PLAATS Gent']);
   // "Relatie" and "Debiteur" head a client list's column of persons.
   for (const label of ['Relatie', 'Debiteur']) assert.deepEqual(all(`${label}\tPlaats\nAnna Meijer\tZwolle`), ['PERSOON Anna Meijer', 'PLAATS Zwolle']);
@@ -90,6 +92,8 @@ test('near misses: other columns, a header without a known label, empty and dash
     ['Naam\tOmschrijving\tOpmerking\nAnna Meijer\tGesprek met Karel Mulder\tBelt Femke Smit terug', ['PERSOON Anna Meijer']],
     ['Omschrijving\tBedrag\nKarel Mulder\t12,00', []],
     ['Datum\tBedrag\tOpmerking\n12-03-2024\t12,00\tKarel Mulder', []],
+    // A cell under "Naam" that goes on as a phrase names no person.
+    ['Naam\tBedrag\nHuur kantoor\t1.200,00\nAnna Meijer\t50,00\nJansen en zoon\t10,00', ['PERSOON Anna Meijer']],
     ['Naam\tWoonplaats\n\tUtrecht\n-\t–\nAnna Meijer\t', ['PLAATS Utrecht', 'PERSOON Anna Meijer']],
     // A header row is followed by its rows: label and value rows are no table.
     ['Naam\tJansen\nVoornaam\tJan', ['PERSOON Jansen', 'PERSOON Jan']],

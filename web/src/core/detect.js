@@ -307,6 +307,10 @@ export const DETECTORS = [
     group: 1,
     ok: firmaNaNaamOk,
   },
+  // A table's columns and a mail's header lines read their values as after a
+  // label; of equal finds theirs carry the role their column gives.
+  { fn: (text) => tabelKolommen(text, naLabel) },
+  { fn: (text) => mailNamen(text, naLabel) },
   { fn: personenMetLabel },
   { fn: personenZonderLabel },
   { fn: adressen },
@@ -382,8 +386,6 @@ export const DETECTORS = [
     group: 1,
     ok: (v) => cijfers(v) >= 3 && !FISCAAL_NUMMER.test(v.replace(/[^A-Za-z0-9]+/g, '')) && !JAAR_OF_DATUM.test(v),
   },
-  { fn: (text) => tabelKolommen(text, naLabel) },
-  { fn: (text) => mailNamen(text, naLabel) },
 ];
 
 // What reads a value after its label, for the values that a table's column

@@ -2,6 +2,7 @@
 // their column's header, a mail's display names. The values of one category
 // are read together, each on a line of its own after its label, so that
 // thousands of cells cost one pass of the detectors that read them.
+import { AANHEF } from './building-blocks.js';
 
 // One value to read, standing at offset `at` of the text: its category, the
 // label it is read after and, where its hits are not simply what it gives,
@@ -13,9 +14,13 @@ export const verzoek = (cat, label, value, at, klaar = null) => ({
 
 // A list writes a person as surname, comma, first names or initials
 // ("Dekker, K.", "Dijk, Jan van", "Jansen, Jan"): one person, as written.
-// Any other name reads as after its label.
+// Any other name reads as after its label, without an honorific before it
+// ("Dhr. J. Jansen"), which is no name of its own.
 const ACHTERNAAM_EERST = /^([^,]+),[ \u00A0]*(?:(?:\p{Lu}\.[ \u00A0]?)+|\p{Lu}[\p{Ll}'’\-]+(?:[ \u00A0]\p{Lu}[\p{Ll}'’\-]+)*)(?:[ \u00A0]+(?:van|de|der|den|ten|ter|'t))*$/u;
+const AANHEF_VOORAAN = new RegExp('^' + AANHEF, 'u');
 export function persoonVerzoek(label, value, at) {
+  const aanhef = AANHEF_VOORAAN.exec(value)?.[0].length;
+  if (aanhef) return persoonVerzoek(label, value.slice(aanhef), at + aanhef);
   const achternaam = ACHTERNAAM_EERST.exec(value)?.[1];
   if (!achternaam) return verzoek('PERSOON', label, value, at);
   return verzoek('PERSOON', label, achternaam, at, (hits) => (hits.length === 1 && hits[0].value === achternaam

@@ -224,6 +224,21 @@ function bedrijfVerzoek(label, value, at) {
     ? hits : [{ start: 0, end: value.length, cat: 'BEDRIJF', value }]));
 }
 
+// A cell of a person's column holds a name, not a phrase that opens with a
+// capitalised word ("Huur kantoor" under "Naam"): what follows the last name
+// in the cell starts no lower-case word.
+const ZIN_NA_NAAM = /^[ \u00A0]*\p{Ll}/u;
+function persoonInCel(label, value, at) {
+  const v = persoonVerzoek(label, value, at);
+  const eigen = v.klaar ?? ((hits) => hits);
+  const rest = value.slice(v.at - at);
+  return verzoek(v.cat, v.label, v.value, v.at, (hits) => {
+    const namen = eigen(hits);
+    const eind = Math.max(0, ...namen.map((h) => h.end));
+    return ZIN_NA_NAAM.test(rest.slice(eind)) ? [] : namen;
+  });
+}
+
 // What each known column's cells are read as, row by row.
 function celVerzoeken(kop, rijen) {
   const kolommen = kop.cellen.map((c, i) => ({ i, label: c.value, soort: kolomSoort(c.value) })).filter((k) => k.soort);
@@ -240,7 +255,7 @@ function celVerzoeken(kop, rijen) {
       const { start, value } = cellen[i];
       if (isLeeg(value) || NAAMDELEN.includes(soort)) continue;
       // "Relatie" and "Debiteur" name no role: their persons read as after "Naam".
-      if (soort === 'PERSOON') verzoeken.push(persoonVerzoek(PERSOON_LABEL.test(label) ? label : 'Naam', value, start));
+      if (soort === 'PERSOON') verzoeken.push(persoonInCel(PERSOON_LABEL.test(label) ? label : 'Naam', value, start));
       else if (soort === 'BEDRIJF') verzoeken.push(bedrijfVerzoek(label, value, start));
       else verzoeken.push(verzoek(soort, label, value, start));
     }
