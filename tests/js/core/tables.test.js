@@ -145,3 +145,11 @@ test('a client list round-trips: every cell of a known column is replaced and re
   for (const cell of ['Anna Meijer', 'Dekker', 'Zwolle', 'Alphen', '12-03-1958', 'Youssef', 'Gent']) assert.ok(!md.includes(cell), cell);
   assert.equal(segmentsToText(restore(md, entities).segments), blocksToMarkdown([{ t: 'table', rows }]));
 });
+
+test('a row without its empty last cells, as the text of an HTML table gives it, is read under its header', () => {
+  const html = htmlNaarTekst('<table><thead><tr><th>Nr</th><th>Naam</th><th>Woonplaats</th><th>Opmerking</th></tr></thead>'
+    + '<tbody><tr><td>1</td><td>Anna Meijer</td><td>Zwolle</td><td></td></tr><tr><td>2</td><td>Piet Bos</td><td></td><td></td></tr>'
+    + '<tr><td>3</td><td>Karel Mulder</td><td>Gent</td><td>belt terug</td></tr></tbody></table>');
+  assert.deepEqual(all(html), ['PERSOON Anna Meijer', 'PLAATS Zwolle', 'PERSOON Piet Bos', 'PERSOON Karel Mulder', 'PLAATS Gent']);
+  assert.deepEqual(all('Voornaam\tAchternaam\tOpmerking\nJan\tDijk\nPiet\tBos\tbelt terug'), ['PERSOON Jan Dijk', 'PERSOON Piet Bos']);
+});

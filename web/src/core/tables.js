@@ -131,10 +131,11 @@ function zijnParen(cellen) {
 
 // Whether `kop` heads a table whose first row of values is `eerste`: its
 // cells name fields, one of them one that the column reading knows, and the
-// row below holds values in as many cells, not another label and its value.
+// row below holds values in as many cells or fewer (the text of an HTML table
+// drops a row's empty last cells), not another label and its value.
 function isKop(kop, eerste) {
   const { cellen } = kop;
-  if (cellen.length < 2 || !eerste || eerste.bar !== kop.bar || eerste.cellen.length !== cellen.length) return false;
+  if (cellen.length < 2 || !eerste || eerste.bar !== kop.bar || eerste.cellen.length > cellen.length) return false;
   if (!cellen.every((c) => isKopCel(c.value)) || zijnParen(cellen)) return false;
   const onder = eerste.cellen[0].value;
   return !onder || !isLabel(onder);
@@ -196,7 +197,7 @@ function gesplitsteNaam(kolommen, cellen) {
   const namen = kolommen.filter((k) => NAAMDELEN.includes(k.soort));
   const delen = NAAMDELEN
     .map((soort) => namen.find((k) => k.soort === soort))
-    .filter((k) => k && !isLeeg(cellen[k.i].value));
+    .filter((k) => k && !isLeeg(cellen[k.i]?.value));
   if (!delen.length) return null;
   const naam = delen.map((k) => cellen[k.i].value).join(' ');
   const kolom = delen.map((k) => k.i);
@@ -250,10 +251,10 @@ function celVerzoeken(kop, rijen) {
   const gesplitst = kolommen.some((k) => NAAMDELEN.includes(k.soort));
   const verzoeken = [];
   for (const { cellen } of rijen) {
-    if (cellen.length !== kop.cellen.length) continue;
+    if (cellen.length > kop.cellen.length) continue;
     for (const { i, label, soort } of kolommen) {
+      if (i >= cellen.length || isLeeg(cellen[i].value) || NAAMDELEN.includes(soort)) continue;
       const { start, value } = cellen[i];
-      if (isLeeg(value) || NAAMDELEN.includes(soort)) continue;
       // "Relatie" and "Debiteur" name no role: their persons read as after "Naam".
       if (soort === 'PERSOON') verzoeken.push(persoonInCel(PERSOON_LABEL.test(label) ? label : 'Naam', value, start));
       else if (soort === 'BEDRIJF') verzoeken.push(bedrijfVerzoek(label, value, start));
