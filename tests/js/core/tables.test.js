@@ -9,6 +9,7 @@ import { restore, segmentsToText } from '../../../web/src/core/restore.js';
 import { suggestVariants } from '../../../web/src/core/variants.js';
 import { blocksText, blocksToMarkdown } from '../../../web/src/core/markdown.js';
 import { htmlNaarTekst } from '../../../web/src/lezers/html-tekst.js';
+import { tekstBlokken } from '../../../web/src/app/readers/tekst.js';
 import { klantnamen } from './klantnamen.js';
 
 const show = (h) => `${h.cat} ${h.value}${h.rol ? '/' + h.rol : ''}`;
@@ -152,4 +153,21 @@ test('a row without its empty last cells, as the text of an HTML table gives it,
     + '<tr><td>3</td><td>Karel Mulder</td><td>Gent</td><td>belt terug</td></tr></tbody></table>');
   assert.deepEqual(all(html), ['PERSOON Anna Meijer', 'PLAATS Zwolle', 'PERSOON Piet Bos', 'PERSOON Karel Mulder', 'PLAATS Gent']);
   assert.deepEqual(all('Voornaam\tAchternaam\tOpmerking\nJan\tDijk\nPiet\tBos\tbelt terug'), ['PERSOON Jan Dijk', 'PERSOON Piet Bos']);
+});
+
+test('a table ends at a row that heads a table of its own', () => {
+  const klanten = [['Naam', 'Woonplaats'], ['Anna Meijer', 'Zwolle']];
+  const kosten = [['Omschrijving', 'Bedrag'], ['Huur', '100,00'], ['Karel Mulder', '12,00']];
+  const verwacht = ['PERSOON Anna Meijer', 'PLAATS Zwolle'];
+  // A sheet's second block below an empty row (the sheet drops that row), a
+  // mail's two HTML tables, two Markdown tables after each other.
+  assert.deepEqual(all(blocksText([{ t: 'table', rows: [...klanten, ...kosten] }])), verwacht);
+  const html = [klanten, kosten].map((rows) => `<table>${rows.map((r) => `<tr><td>${r.join('</td><td>')}</td></tr>`).join('')}</table>`).join('');
+  assert.deepEqual(all(blocksText(tekstBlokken(htmlNaarTekst(html)))), verwacht);
+  assert.deepEqual(all(blocksToMarkdown([{ t: 'table', rows: klanten }, { t: 'table', rows: [['Post', 'Bedrag'], ...kosten.slice(1)] }])), verwacht);
+  // The header written again further down heads the rows below it.
+  assert.deepEqual(all('Naam\tWoonplaats\nAnna Meijer\tZwolle\nNaam\tWoonplaats\nPiet Bos\tDeventer'),
+    [...verwacht, 'PERSOON Piet Bos', 'PLAATS Deventer']);
+  // A row of stop words is a row of values.
+  assert.deepEqual(all('Naam\tAanwezig\tAkkoord\nAnna Meijer\tNee\tJa\nTotaal\tJa\tNee\nPiet Bos\tJa\tJa'), ['PERSOON Anna Meijer', 'PERSOON Piet Bos']);
 });

@@ -141,6 +141,15 @@ function isKop(kop, eerste) {
   return !onder || !isLabel(onder);
 }
 
+// A row that heads a table of its own ends the table above it: a row of
+// field names (not only stop words, as a row "Totaal\tJa" holds), or a
+// Markdown row over a separator row.
+function koptEigenTabel(cellen, overScheiding) {
+  if (cellen.bar && overScheiding) return true;
+  const v = cellen.cellen.map((c) => c.value);
+  return v.every(isLabel) && !v.every((c) => STOPWOORDEN.has(titel(c)));
+}
+
 // The tables of the text: each with its header row's line start, the end of
 // its first row of values, its end, and its rows.
 function* tabellen(text) {
@@ -159,7 +168,12 @@ function* tabellen(text) {
     for (let r = onder; r; r = regelOp(volgendeRegel(text, r[0]))) {
       const cellen = rij(text, ...r);
       if (!cellen || cellen.bar !== kop.bar) break;
-      if (!kop.bar || !isScheiding(r)) rijen.push(cellen);
+      const scheiding = kop.bar && isScheiding(r);
+      if (!scheiding && r !== onder) {
+        const volgende = regelOp(volgendeRegel(text, r[0]));
+        if (koptEigenTabel(cellen, volgende && isScheiding(volgende))) break;
+      }
+      if (!scheiding) rijen.push(cellen);
       laatste = r;
     }
     yield { start, lijf: onder[1], eind: laatste[1], kop, rijen };
