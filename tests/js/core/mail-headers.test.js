@@ -76,3 +76,16 @@ test('a display name names a person unless it is a public body, a group, a servi
   ];
   for (const [naam, adres, persoon] of cases) assert.equal(mailNaamPersoon(naam, adres), persoon, naam);
 });
+
+test('a surname that opens with its particle, as address books write it, names the person', () => {
+  assert.deepEqual(personen('From: Jan Smit <jan@smit.nl>\nCc: "van Dijk, Anna" <anna@vandijk.nl>; de Vries, J. <j@devries.nl>'),
+    ['Jan Smit', 'van Dijk, Anna', 'de Vries, J.']);
+  const cases = [
+    ['de Vries', 'devries@x.nl', true],
+    ['van der Berg, Pieter', '', true],
+    ['de administratie', 'administratie@x.nl', false],
+    ['de klant', '', false],
+    ['van', '', false],
+  ];
+  for (const [naam, adres, persoon] of cases) assert.equal(mailNaamPersoon(naam, adres), persoon, naam);
+});
