@@ -89,3 +89,12 @@ test('a surname that opens with its particle, as address books write it, names t
   ];
   for (const [naam, adres, persoon] of cases) assert.equal(mailNaamPersoon(naam, adres), persoon, naam);
 });
+
+test('a mailbox of a function (Info, Support, Klantenservice, Secretariaat) is no person, alone or before its firm', () => {
+  const draad = 'Van: Klantenservice <klantenservice@bol.com>\nAan: Info <info@dekkerbouw.nl>; Support; Sales\n'
+    + 'CC: Secretariaat namens Jan Bakker <secretariaat@notaris.nl>; Helpdesk Exact <helpdesk@exact.nl>\nOnderwerp: bestelling';
+  assert.deepEqual(personen(draad), ['Jan Bakker']);
+  assert.equal(mailNaamPersoon('Servicedesk', 'servicedesk@x.nl'), false);
+  // A person's name that holds such a word stays a person.
+  assert.deepEqual(personen('Van: Anna Info <anna@x.nl>\nAan: Piet Sales <piet@x.nl>'), ['Anna Info', 'Piet Sales']);
+});

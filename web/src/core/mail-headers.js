@@ -31,6 +31,8 @@ const ITEM_SCHEIDING = /^(?:[;,]|\snamens\s)/u;
 // The address of an item, in angle brackets, or as Outlook writes it.
 const RE_ADRES = /<([^<>\s@]+)@[^<>\s]+>|\[mailto:([^\]\s@]+)@[^\]\s]+\]/u;
 const GEEN_AFZENDER = /^(?:no-?reply|do-?not-?reply|donotreply|mailer-daemon|postmaster|notifications?|nieuwsbrief|newsletter)/i;
+// The mailbox of a function, alone or before its firm ("Helpdesk Exact").
+const FUNCTIEBUS = /^(?:Info|Support|Helpdesk|Servicedesk|Service|Klantenservice|Klantcontact|Contact|Secretariaat|Sales|Verkoop|Inkoop|Personeelszaken|Debiteuren|Crediteuren|Facturen|Backoffice)$/;
 const MAX_ERVOOR = 100;
 // The name that ends where the address begins, or the quoted name there.
 const NAAM_AAN_EIND = new RegExp(String.raw`(?<![\p{L}\p{N}])(?:` + NAAM + String.raw`)$`, 'u');
@@ -46,7 +48,7 @@ export function mailNaamPersoon(naam, adres = '') {
   const w = naPartikels > 0 && /^\p{Lu}/u.test(alle[naPartikels]) ? alle.slice(naPartikels) : alle;
   if (!w.length || naam.includes('@') || GEEN_AFZENDER.test(adres.split('@')[0]) || isOverheid(naam)) return false;
   const eerste = titel(w[0].charAt(0).toUpperCase() + w[0].slice(1));
-  if (STOPWOORDEN.has(eerste) || GEEN_AANSPREEKNAAM.test(eerste) || INSTELLING_BEGIN.has(eerste)) return false;
+  if (STOPWOORDEN.has(eerste) || GEEN_AANSPREEKNAAM.test(eerste) || FUNCTIEBUS.test(eerste) || INSTELLING_BEGIN.has(eerste)) return false;
   return w.length > 1 || !ZELFSTANDIG_NAAMWOORD.test(w[0]);
 }
 
