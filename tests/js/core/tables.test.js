@@ -171,3 +171,14 @@ test('a table ends at a row that heads a table of its own', () => {
   // A row of stop words is a row of values.
   assert.deepEqual(all('Naam\tAanwezig\tAkkoord\nAnna Meijer\tNee\tJa\nTotaal\tJa\tNee\nPiet Bos\tJa\tJa'), ['PERSOON Anna Meijer', 'PERSOON Piet Bos']);
 });
+
+test('two whole names joined by a comma, in a cell or a mail header line, are two persons as after a label', () => {
+  const persons = (text) => all(text).filter((h) => h.startsWith('PERSOON'));
+  assert.deepEqual(persons('Naam: Jan Jansen, Piet Bakker'), ['PERSOON Jan Jansen', 'PERSOON Piet Bakker']);
+  assert.deepEqual(persons('Naam\tPlaats\nJan Jansen, Piet Bakker\tGent'), ['PERSOON Jan Jansen', 'PERSOON Piet Bakker']);
+  assert.deepEqual(persons('Van: Karel <k@x.nl>\nAan: Jan Jansen, Piet Bakker\nOnderwerp: stukken'),
+    ['PERSOON Karel', 'PERSOON Jan Jansen', 'PERSOON Piet Bakker']);
+  // A surname before its first names or initials stays one person.
+  assert.deepEqual(persons('Naam\tPlaats\nJansen, Jan Piet\tGent\nEl Amrani, Youssef\tGent\nvan der Berg, J.P.\tGent\nVan Dam, Jan\tGent'),
+    ['PERSOON Jansen, Jan Piet', 'PERSOON El Amrani, Youssef', 'PERSOON van der Berg, J.P.', 'PERSOON Van Dam, Jan']);
+});

@@ -3,6 +3,8 @@
 // are read together, each on a line of its own after its label, so that
 // thousands of cells cost one pass of the detectors that read them.
 import { AANHEF } from './building-blocks.js';
+import { HOOFD_TV } from './vocabulary.js';
+import { words } from './words.js';
 
 // One value to read, standing at offset `at` of the text: its category, the
 // label it is read after and, where its hits are not simply what it gives,
@@ -18,11 +20,14 @@ export const verzoek = (cat, label, value, at, klaar = null) => ({
 // ("Dhr. J. Jansen"), which is no name of its own.
 const ACHTERNAAM_EERST = /^([^,]+),[ \u00A0]*(?:(?:\p{Lu}\.[ \u00A0]?)+|\p{Lu}[\p{Ll}'’\-]+(?:[ \u00A0]\p{Lu}[\p{Ll}'’\-]+)*)(?:[ \u00A0]+(?:van|de|der|den|ten|ter|'t))*$/u;
 const AANHEF_VOORAAN = new RegExp('^' + AANHEF, 'u');
+// Two whole names in a row ("Jan Jansen, Piet Bakker") are two persons.
+const naamWoorden = (s) => words(s).filter((w) => /^\p{Lu}/u.test(w) && !HOOFD_TV.has(w)).length;
 export function persoonVerzoek(label, value, at) {
   const aanhef = AANHEF_VOORAAN.exec(value)?.[0].length;
   if (aanhef) return persoonVerzoek(label, value.slice(aanhef), at + aanhef);
   const achternaam = ACHTERNAAM_EERST.exec(value)?.[1];
-  if (!achternaam) return verzoek('PERSOON', label, value, at);
+  const tweeNamen = achternaam && naamWoorden(achternaam) > 1 && naamWoorden(value.slice(achternaam.length + 1)) > 1;
+  if (!achternaam || tweeNamen) return verzoek('PERSOON', label, value, at);
   return verzoek('PERSOON', label, achternaam, at, (hits) => (hits.length === 1 && hits[0].value === achternaam
     ? [{ ...hits[0], end: value.length, value }] : []));
 }
