@@ -98,3 +98,10 @@ test('a mailbox of a function (Info, Support, Klantenservice, Secretariaat) is n
   // A person's name that holds such a word stays a person.
   assert.deepEqual(personen('Van: Anna Info <anna@x.nl>\nAan: Piet Sales <piet@x.nl>'), ['Anna Info', 'Piet Sales']);
 });
+
+test('a surname with its particle in capitals before a comma and the first name, as Belgian address books write it, names the person', () => {
+  assert.deepEqual(personen('Van: Karel <k@x.nl>\nCc: Van Hove, Marc <marc@vanhove.be>; "De Smet, Els" <els@desmet.be>'),
+    ['Karel', 'Van Hove, Marc', 'De Smet, Els']);
+  // Without the comma and a first name, "De" may open a firm's name.
+  assert.equal(mailNaamPersoon('De Zonnebloem', 'info@dezonnebloem.be'), false);
+});

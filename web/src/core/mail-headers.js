@@ -4,7 +4,9 @@
 // replies hold them. A public body, a firm, a group ("alle medewerkers") or
 // a no-reply sender is nobody's name.
 import { NAAM } from './building-blocks.js';
-import { INSTELLING_BEGIN, STOPWOORDEN, TUSSENVOEGSELS } from './vocabulary.js';
+import {
+  HOOFD_TV, INSTELLING_BEGIN, STOPWOORDEN, TUSSENVOEGSELS,
+} from './vocabulary.js';
 import {
   GEEN_AANSPREEKNAAM, KANTOORWOORD, RECHTSVORM, ZELFSTANDIG_NAAMWOORD, hoofdletterVarianten, isOverheid, titel, words,
 } from './words.js';
@@ -42,9 +44,12 @@ const RE_ADRES_OVERAL = /<([^<>\s@]+)@[^<>\s]+>/gu;
 // Whether a mail's display name may name a person: not a public body, a
 // group or a mailbox of a service, nor a sender that takes no reply.
 export function mailNaamPersoon(naam, adres = '') {
-  // A surname may open with its particles ("van Dijk, Anna", "de Vries").
+  // A surname may open with its particles ("van Dijk, Anna", "de Vries"), in
+  // capitals only before a comma and the first names ("Van Hove, Marc"):
+  // "De Zonnebloem" may be a firm.
   const alle = words(naam);
-  const naPartikels = alle.findIndex((x) => !TUSSENVOEGSELS.has(x));
+  const partikel = (x) => TUSSENVOEGSELS.has(x) || (naam.includes(',') && HOOFD_TV.has(x));
+  const naPartikels = alle.findIndex((x) => !partikel(x));
   const w = naPartikels > 0 && /^\p{Lu}/u.test(alle[naPartikels]) ? alle.slice(naPartikels) : alle;
   if (!w.length || naam.includes('@') || GEEN_AFZENDER.test(adres.split('@')[0]) || isOverheid(naam)) return false;
   const eerste = titel(w[0].charAt(0).toUpperCase() + w[0].slice(1));
