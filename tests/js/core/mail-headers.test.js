@@ -73,6 +73,15 @@ test('a display name names a person unless it is a public body, a group, a servi
     ['Team Finance', '', false],
     ['Administratie', '', false],
     ['', 'a@b.nl', false],
+    // A surname may open with its particles; "De" before no comma may open a firm.
+    ['de Vries', 'devries@x.nl', true],
+    ['van der Berg, Pieter', '', true],
+    ['de administratie', 'administratie@x.nl', false],
+    ['de klant', '', false],
+    ['van', '', false],
+    ['De Zonnebloem', 'info@dezonnebloem.be', false],
+    // The mailbox of a function.
+    ['Servicedesk', 'servicedesk@x.nl', false],
   ];
   for (const [naam, adres, persoon] of cases) assert.equal(mailNaamPersoon(naam, adres), persoon, naam);
 });
@@ -80,21 +89,12 @@ test('a display name names a person unless it is a public body, a group, a servi
 test('a surname that opens with its particle, as address books write it, names the person', () => {
   assert.deepEqual(personen('From: Jan Smit <jan@smit.nl>\nCc: "van Dijk, Anna" <anna@vandijk.nl>; de Vries, J. <j@devries.nl>'),
     ['Jan Smit', 'van Dijk, Anna', 'de Vries, J.']);
-  const cases = [
-    ['de Vries', 'devries@x.nl', true],
-    ['van der Berg, Pieter', '', true],
-    ['de administratie', 'administratie@x.nl', false],
-    ['de klant', '', false],
-    ['van', '', false],
-  ];
-  for (const [naam, adres, persoon] of cases) assert.equal(mailNaamPersoon(naam, adres), persoon, naam);
 });
 
 test('a mailbox of a function (Info, Support, Klantenservice, Secretariaat) is no person, alone or before its firm', () => {
   const draad = 'Van: Klantenservice <klantenservice@bol.com>\nAan: Info <info@dekkerbouw.nl>; Support; Sales\n'
     + 'CC: Secretariaat namens Jan Bakker <secretariaat@notaris.nl>; Helpdesk Exact <helpdesk@exact.nl>\nOnderwerp: bestelling';
   assert.deepEqual(personen(draad), ['Jan Bakker']);
-  assert.equal(mailNaamPersoon('Servicedesk', 'servicedesk@x.nl'), false);
   // A person's name that holds such a word stays a person.
   assert.deepEqual(personen('Van: Anna Info <anna@x.nl>\nAan: Piet Sales <piet@x.nl>'), ['Anna Info', 'Piet Sales']);
 });
@@ -102,6 +102,4 @@ test('a mailbox of a function (Info, Support, Klantenservice, Secretariaat) is n
 test('a surname with its particle in capitals before a comma and the first name, as Belgian address books write it, names the person', () => {
   assert.deepEqual(personen('Van: Karel <k@x.nl>\nCc: Van Hove, Marc <marc@vanhove.be>; "De Smet, Els" <els@desmet.be>'),
     ['Karel', 'Van Hove, Marc', 'De Smet, Els']);
-  // Without the comma and a first name, "De" may open a firm's name.
-  assert.equal(mailNaamPersoon('De Zonnebloem', 'info@dezonnebloem.be'), false);
 });
