@@ -153,6 +153,8 @@ test('a row without its empty last cells, as the text of an HTML table gives it,
     + '<tr><td>3</td><td>Karel Mulder</td><td>Gent</td><td>belt terug</td></tr></tbody></table>');
   assert.deepEqual(all(html), ['PERSOON Anna Meijer', 'PLAATS Zwolle', 'PERSOON Piet Bos', 'PERSOON Karel Mulder', 'PLAATS Gent']);
   assert.deepEqual(all('Voornaam\tAchternaam\tOpmerking\nJan\tDijk\nPiet\tBos\tbelt terug'), ['PERSOON Jan Dijk', 'PERSOON Piet Bos']);
+  // A row that may be labels and their values stays so above a shorter row.
+  assert.deepEqual(all('Naam\tJansen\tBeroep\tBakker\nGeboren\t12-03-1958'), ['PERSOON Jansen', 'GEBDATUM 12-03-1958']);
 });
 
 test('a table ends at a row that heads a table of its own', () => {

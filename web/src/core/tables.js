@@ -129,13 +129,19 @@ function zijnParen(cellen) {
   return v.every((c, i) => (i % 2 === 0 ? isLabel(c) : !isLabel(c) || PERSOON_LABEL.test(c)));
 }
 
+// Whether the cells may be labels each followed by its value: no label in a
+// value's place.
+const kanParenZijn = (cellen) => cellen.length % 2 === 0 && cellen.every((c, i) => i % 2 === 0 || !isLabel(c.value));
+
 // Whether `kop` heads a table whose first row of values is `eerste`: its
 // cells name fields, one of them one that the column reading knows, and the
-// row below holds values in as many cells or fewer (the text of an HTML table
-// drops a row's empty last cells), not another label and its value.
+// row below holds values in as many cells, not another label and its value.
+// The text of an HTML table drops a row's empty last cells: a shorter row
+// counts below a row that cannot be labels and their values.
 function isKop(kop, eerste) {
   const { cellen } = kop;
   if (cellen.length < 2 || !eerste || eerste.bar !== kop.bar || eerste.cellen.length > cellen.length) return false;
+  if (eerste.cellen.length < cellen.length && kanParenZijn(cellen)) return false;
   if (!cellen.every((c) => isKopCel(c.value)) || zijnParen(cellen)) return false;
   const onder = eerste.cellen[0].value;
   return !onder || !isLabel(onder);
