@@ -127,6 +127,13 @@ const PATHOLOGISCH = {
   'capitalised words and a title': 'Prins Willem '.repeat(N / 13),
   'ampersands': '&'.repeat(N),
   'names joined by ampersands': 'Jan & '.repeat(N / 6),
+  'label rows': 'Naam\tx\n'.repeat(N / 7),
+  'a header and its rows': 'Naam\tWoonplaats\n' + 'Jan Jansen\tUtrecht\n'.repeat(N / 19),
+  'a header and a row of tabs': 'Naam\tWoonplaats\n' + 'Jan\t'.repeat(N / 4),
+  'rows between bars': '| Naam | Plaats |\n|---|---|\n' + '| Jan Jansen | Gent |\n'.repeat(N / 20),
+  'mail header lines': 'Van: Jan Jansen <jan@x.nl>\n'.repeat(N / 27),
+  'one header line of names': 'Aan: ' + 'Jan Jansen <j@x.nl>; '.repeat(N / 21),
+  'addresses in brackets': '<a@b.nl>'.repeat(N / 8),
 };
 let worst = 0;
 for (const [name, input] of Object.entries(PATHOLOGISCH)) {

@@ -2,6 +2,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import '../../../web/src/lezers/lezers.js';
+import '../../../web/src/core/anon-core.js';
 import { leesBestand } from '../../../web/src/app/readers/bestand.js';
 import { leesMail } from '../../../web/src/app/readers/mail.js';
 import { makeMsg } from './make-msg.js';
@@ -231,4 +232,16 @@ test('Outlook messages: embedded ones, RTF warnings, damaged files', async () =>
   const rtf = await leesMail(mail({ tekst: 'uit rtf', rtfGebruikt: true }), 'msg', 0, leesBestand);
   assert.deepEqual(rtf.warn, ['De mailtekst is gelezen uit de RTF-opmaak; controleer of alles meekwam.']);
   await assert.rejects(leesBestand(new File(['geen msg'], 'x.msg')), { message: 'geen geldig Outlook-bestand (.msg).' });
+});
+
+test('a public body, a group or a no-reply sender in the header lines is no person', async () => {
+  const result = await leesMail(mail({
+    van: [{ naam: 'Belastingdienst', adres: 'noreply@belastingdienst.nl' }],
+    aan: [{ naam: 'alle medewerkers', adres: 'allen@kantoor.nl' }, { naam: 'Jan Jansen', adres: 'jan.jansen@ziggo.nl' }],
+    cc: [{ naam: 'Nieuwsbrief Kantoor', adres: 'no-reply@kantoor.nl' }],
+  }), 'eml', 0);
+  assert.deepEqual(result.bekend, [
+    { cat: 'EMAIL', value: 'noreply@belastingdienst.nl' }, { cat: 'EMAIL', value: 'allen@kantoor.nl' },
+    { cat: 'PERSOON', value: 'Jan Jansen' }, { cat: 'EMAIL', value: 'jan.jansen@ziggo.nl' }, { cat: 'EMAIL', value: 'no-reply@kantoor.nl' },
+  ]);
 });

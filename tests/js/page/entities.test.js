@@ -181,3 +181,18 @@ test('a long text detected in parts gives the hits of the whole text, in order',
   assert.ok(delen.length > 1);
   assert.deepEqual(delen.flat(), globalThis.AnonCore.detect(tekst));
 });
+
+test('a long table detected in parts reads every part\'s rows under the table\'s header, as the whole text does', () => {
+  const rij = (i) => `${1000 + i}\tKlant${String.fromCharCode(97 + (i % 26))} Meijer${String.fromCharCode(97 + ((i >> 5) % 26))}\tZwolle\t12-03-1958`;
+  for (const kop of ['Nr\tNaam\tWoonplaats\tGeboortedatum', '| Nr | Naam | Woonplaats | Geboortedatum |\n| --- | --- | --- | --- |']) {
+    const bar = kop.startsWith('|');
+    const regels = Array.from({ length: 6000 }, (_, i) => (bar ? `| ${rij(i).replace(/\t/g, ' | ')} |` : rij(i)));
+    const tekst = `Klantenlijst\n\n${kop}\n${regels.join('\n')}\n\nEinde`;
+    assert.ok(tekst.length > 200_000);
+    const delen = [...detectInDelen(tekst)];
+    assert.ok(delen.length > 1);
+    const hits = delen.flat();
+    assert.deepEqual(hits, globalThis.AnonCore.detect(tekst));
+    assert.equal(hits.filter((h) => h.cat === 'GEBDATUM').length, 6000);
+  }
+});

@@ -80,7 +80,9 @@ export function bevat(tekst, waarde) {
 // Long texts are detected in parts of about DEEL characters, cut at line
 // ends; each part is detected with RAND characters of the text on either side
 // and keeps the hits that start inside it, so that the hits are those of the
-// whole text at once, while the page can breathe between parts.
+// whole text at once, while the page can breathe between parts. A part that
+// starts inside a table is read with the table's header row and first row
+// before it, which say what its columns hold.
 const DEEL = 100_000;
 const RAND = 4000;
 
@@ -90,14 +92,17 @@ export function* detectInDelen(tekst) {
     yield detect(tekst);
     return;
   }
+  const tabellen = A().tabelKoppen(tekst);
   for (let begin = 0; begin < tekst.length;) {
     const regel = tekst.indexOf('\n', begin + DEEL);
     const eind = regel < 0 ? tekst.length : regel + 1;
-    const van = Math.max(0, begin - RAND);
+    const van = tekst.lastIndexOf('\n', Math.max(0, begin - RAND) - 1) + 1;
+    const tabel = tabellen.find((t) => t.start < van && van <= t.eind);
+    const kop = !tabel ? '' : tekst.slice(tabel.start, Math.min(van, tabel.lijf + 1)).replace(/\n?$/, '\n');
     const hits = [];
-    for (const hit of detect(tekst.slice(van, Math.min(tekst.length, eind + RAND)))) {
-      const start = hit.start + van;
-      if (start >= begin && start < eind) hits.push({ ...hit, start, end: hit.end + van });
+    for (const hit of detect(kop + tekst.slice(van, Math.min(tekst.length, eind + RAND)))) {
+      const start = hit.start - kop.length + van;
+      if (start >= begin && start < eind) hits.push({ ...hit, start, end: hit.end - kop.length + van });
     }
     yield hits;
     begin = eind;

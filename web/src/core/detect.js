@@ -15,6 +15,8 @@ import {
   firmasVanNamen, personenMetLabel, personenZonderLabel, stripStopwoorden,
 } from './names.js';
 import { PLAATS_LABEL, adressen, belgischeAdressen } from './addresses.js';
+import { tabelKolommen } from './tables.js';
+import { mailNamen } from './mail-headers.js';
 import { standsFree } from './boundaries.js';
 import { losOnzichtbaarWeg, zichtbareTekst } from './normalise.js';
 
@@ -349,6 +351,10 @@ export const DETECTORS = [
     group: 1,
     ok: firmaNaNaamOk,
   },
+  // A table's columns and a mail's header lines read their values as after a
+  // label; of equal finds theirs carry the role their column gives.
+  { fn: (text) => tabelKolommen(text, naLabel) },
+  { fn: (text) => mailNamen(text, naLabel) },
   { fn: personenMetLabel },
   { fn: personenZonderLabel },
   { fn: adressen },
@@ -432,6 +438,16 @@ export const DETECTORS = [
     ok: gestructureerdeMededelingOk,
   },
 ];
+
+// What reads a value after its label, for the values that a table's column
+// or a mail's header line gives: the category's own patterns, and the
+// readings that a label starts (a person's name; a Belgian address, its
+// postcode and place).
+function naLabel(cat, text) {
+  const hits = cat === 'PERSOON' ? personenMetLabel(text) : ['ADRES', 'PLAATS'].includes(cat) ? belgischeAdressen(text) : [];
+  for (const entry of DETECTORS) if (entry.cat === cat) patternHits(entry, text, hits);
+  return hits;
+}
 
 // The matches of an entry's pattern, as its global search finds them. An
 // entry with candidates and skip is searched by tries at candidate positions

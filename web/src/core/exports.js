@@ -5,6 +5,8 @@ import {
   andersGeschreven, bijnaNamen, kandidaten, losseDelen,
 } from './checks.js';
 import { placeholder } from './placeholders.js';
+import { mailNaamPersoon } from './mail-headers.js';
+import { tabelKoppen } from './tables.js';
 import { PUBLIEKE_MAIL, elfproef, ibanOk } from './numbers.js';
 import { dedupe, gedeeldeVarianten, suggestVariants } from './variants.js';
 import { anonymize, buildMatcher, replaceWith } from './matcher.js';
@@ -46,4 +48,6 @@ export const AnonCore = Object.freeze({
   andersGeschreven,
   escRe,
   alsGelezen,
+  mailNaamPersoon,
+  tabelKoppen,
 });

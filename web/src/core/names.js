@@ -10,6 +10,7 @@ import {
   ADRES_VELDNAMEN, GEEN_VOORLETTERS, HOOFD_TV, INSTELLING_BEGIN, INSTELLING_EIND, PLAATS_VELDNAMEN, STOPWOORDEN, STRAAT_BEGIN, TUSSENVOEGSELS,
   VELDKOPPEN, VELDNAMEN,
 } from './vocabulary.js';
+import { isTabelKop } from './tables.js';
 import {
   GEEN_AANSPREEKNAAM, INITIALEN, IN_HOOFDLETTERS, KANTOORWOORD, RECHTSVORM, WERKWOORD_MEERVOUD, ZELFSTANDIG_NAAMWOORD,
   hoofdletterVarianten, isStraat, laatsteWoord, naamOk, rolVan, stopwoordVooraan, titel, words,
@@ -402,7 +403,7 @@ export function personenMetLabel(text) {
       if (LIJST_LABEL.test(m[1])) lijstNamen(hits, text, m.index + m[0].length, rol);
       continue;
     }
-    if (ALLEEN_LABEL.test(name) || (!m[0].includes(':') && (isKopRij(text, m.index) || inWaardeCel(text, m.index)))) continue;
+    if (ALLEEN_LABEL.test(name) || (!m[0].includes(':') && (isKopRij(text, m.index) || inWaardeCel(text, m.index) || isTabelKop(text, m.index)))) continue;
     if (m[3]) hoofdNaNaVoorletters(hits, groupStart(m, 3), m[3], rol);
     else aangekondigdeNaam(hits, groupStart(m, 2), m[2], rol);
     vervolgNamen(hits, text, m.index + m[0].length, rol);

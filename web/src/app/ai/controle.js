@@ -29,7 +29,8 @@ export function controle(tekst, ai = {}) {
     if (nieuw(hit)) uniekRest.push(hit);
   }
   const kandidaten = naamKandidaten(tekst, ai.geweigerd);
-  const kand = kandidaten.filter(telt).slice(0, MAX_KANDIDATEN);
+  const kandAlle = kandidaten.filter(telt);
+  const kand = kandAlle.slice(0, MAX_KANDIDATEN);
   // A part that is a word of a candidate belongs to that name, whether the
   // candidate is shown or not: "Kuipers" of "Ruud Kuipers" is no loose part of
   // "Kuipers Bouw B.V.", and "Ook vervangen" must not make it a form of that;
@@ -39,7 +40,7 @@ export function controle(tekst, ai = {}) {
   const losDelen = new Set(los.map((l) => l.deel));
   const bijna = core.bijnaNamen(tekst, S.ents).filter((b) => telt(b.deel) && !losDelen.has(b.deel));
   return {
-    uniekRest, los, kand, bijna,
+    uniekRest, los, kand, kandAlle, bijna,
     rest: uniekRest.length,
     aantalLos: los.length + bijna.length,
     aantalKand: kand.length,

@@ -24,6 +24,11 @@ export function alsPersoon(tekst) {
   return voegToe('PERSOON', tekst, false);
 }
 
+// Every name candidate, not only those shown, as a person.
+export function alleAlsPersoon(kandidaten) {
+  for (const naam of kandidaten) alsPersoon(naam);
+}
+
 export function tochVervangen(rest) {
   for (const h of rest) {
     const ent = zoekEnt(h.cat, h.value);

@@ -39,10 +39,12 @@ function bijnaMelding(bijna) {
     <div class="ai-melding-acties"><span class="dim">Vaak een OCR-fout in een scan (bijv. Hofrnan voor Hofman). Klik op het woord om hem dezelfde placeholder te geven.</span></div></div>`;
 }
 
-function kandMelding(kand) {
+// The first candidates, and how many more the check found.
+function kandMelding(kandAlle, getoond) {
   const chip = (k, i) => `<button type="button" class="chip chip-knop" data-kand="${i}" title="Vervangen als persoon">${esc(k)} +</button>${spring(k)}`;
-  return `<div class="notice ai-melding">Lijkt op een naam, controleer: ${chips(kand, chip, Infinity)}
-    <div class="ai-melding-acties"><span class="dim">Niet automatisch vervangen. Klik op een naam om hem als persoon te vervangen, of op ${ICOON.zoek} om te zien waar hij staat.</span></div></div>`;
+  return `<div class="notice ai-melding">Lijkt op een naam, controleer: ${chips(kandAlle, chip, getoond)}
+    <div class="ai-melding-acties"><button type="button" class="btn btn-klein" data-fix="kand">Alle vervangen</button>
+    <span class="dim">Niet automatisch vervangen. Klik op een naam om hem als persoon te vervangen, of op ${ICOON.zoek} om te zien waar hij staat.</span></div></div>`;
 }
 
 export function meldingenHtml(c) {
@@ -50,7 +52,7 @@ export function meldingenHtml(c) {
     c.uniekRest.length && restMelding(c.uniekRest),
     c.los.length && losMelding(c.los),
     c.bijna.length && bijnaMelding(c.bijna),
-    c.kand.length && kandMelding(c.kand),
+    c.kand.length && kandMelding(c.kandAlle, c.kand.length),
   ].filter(Boolean);
   return delen.length ? delen.join('')
     : '<div class="notice-ok ai-melding">Geen BSN, IBAN, namen of andere herkenbare gegevens meer gevonden. Lees de tekst wel even door.</div>';

@@ -9,7 +9,9 @@ import { S, bewaar } from '../session.js';
 import { groepeer } from '../text.js';
 import { $, debounce, download, kopieer, toast } from '../ui.js';
 import { controleVan } from './controle.js';
-import { alsPersoon, ookVervangen, tochVervangen } from './herstellen.js';
+import {
+  alleAlsPersoon, alsPersoon, ookVervangen, tochVervangen,
+} from './herstellen.js';
 import { meldingenHtml } from './meldingen.js';
 import { phHtml } from './placeholders.js';
 import { springNaar } from './springen.js';
@@ -115,6 +117,9 @@ function fix(ev) {
     const over = check.rest;
     toast(over ? `${over} gegeven(s) konden niet vervangen worden; selecteer ze bij Markeren en kies een soort.`
       : `${n} gegeven(s) worden nu vervangen.`);
+  } else if (knop.dataset.fix === 'kand') {
+    alleAlsPersoon(check.kandAlle);
+    naFix(`${check.kandAlle.length} namen worden nu als persoon vervangen.`);
   } else if (knop.dataset.bijna !== undefined) {
     const { ent, deel } = check.bijna[Number(knop.dataset.bijna)];
     voegVariantToe(ent, deel);

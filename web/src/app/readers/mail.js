@@ -2,7 +2,7 @@
 // result: header lines, the body, and every attachment read in turn. The
 // attachments are read by `leesBijlage(file, diepte)`, the file reader's own
 // dispatch, which the file reader hands over.
-import { L } from '../globals.js';
+import { A, L } from '../globals.js';
 import { append } from './append.js';
 import { bijlageSoort } from './bijlage-soort.js';
 import { tekstBlokken } from './tekst.js';
@@ -59,8 +59,9 @@ function displayName(naam) {
 function render(address, bekend) {
   const { name, note } = displayName(address.naam || '');
   const adres = address.adres || '';
-  if (name && !name.includes('@')) {
-    const cat = FIRM.test(name) ? 'BEDRIJF' : 'PERSOON';
+  const cat = FIRM.test(name) ? 'BEDRIJF' : 'PERSOON';
+  // A public body, a group or a no-reply sender is nobody's name.
+  if (name && !name.includes('@') && (cat === 'BEDRIJF' || A().mailNaamPersoon(name, adres))) {
     bekend.push({ cat, value: name });
     if (note) bekend.push({ cat, value: name + note });
   }
