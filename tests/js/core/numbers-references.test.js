@@ -77,3 +77,12 @@ test('a reference followed by its amount is still a reference; only a number tha
   ];
   for (const [text, expected] of cases) assert.deepEqual(kenmerken(text), expected, text);
 });
+
+test('a number written as an amount with ",-" after a reference word is no reference', () => {
+  const cases = [
+    ['factuur 1250,- voldaan', []],
+    ['Klantnummer: 2450,- per jaar', []],
+    ['factuur 2024-0012, € 1.250,-', ['2024-0012']],
+  ];
+  for (const [text, expected] of cases) assert.deepEqual(kenmerken(text), expected, text);
+});

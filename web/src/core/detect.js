@@ -57,10 +57,10 @@ const KENMERK_LABEL = String.raw`(?:(?:nummer|nr\.?|kenmerk)(?<=(?<![\p{L}])(?:`
   + String.raw`|(?:dossier|referentie|kenmerk|ref\.?)(?<![\p{L}](?:dossier|referentie|kenmerk|ref\.?))(?=[ \t\u00A0]*:|\t)`
   + String.raw`|(?:` + REF_WOORD + String.raw`)(?<![\p{L}](?:` + REF_WOORD + String.raw`))`
   + String.raw`(?:[ \t\u00A0]+(?:nr\.?|nummer|\p{L}+(?=[ \t\u00A0]*:)))?(?=[ \t\u00A0]+[A-Z0-9]|[ \t\u00A0]*:))`;
-// An amount after such a word is none ("factuur 1.250,00", "factuur 1250
-// euro"); a value with a letter, hyphen or slash is no amount, also before
-// one ("Factuur 2024-0012 € 1.250,00").
-const GEEN_BEDRAG_NA = String.raw`(?!(?<=(?<![\p{L}\p{N}.\-\/])[\d.]+)(?:,\d|[ \u00A0]?(?:€|` + MUNTWOORD
+// An amount after such a word is none ("factuur 1.250,00", "factuur 1250,-",
+// "factuur 1250 euro"); a value with a letter, hyphen or slash is no amount,
+// also before one ("Factuur 2024-0012 € 1.250,00").
+const GEEN_BEDRAG_NA = String.raw`(?!(?<=(?<![\p{L}\p{N}.\-\/])[\d.]+)(?:,\d|,-|[ \u00A0]?(?:€|` + MUNTWOORD
   + String.raw`)(?![\p{L}])))`;
 const RRN_LABELS = String.raw`[Rr]ijksregister(?:nummer|nr\.?)?|RRN|INSZ(?:-nummer)?|NN|[Ii]dentificatienummer`;
 
