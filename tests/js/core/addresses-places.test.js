@@ -80,3 +80,11 @@ test('Belgian and notarial address layouts are taken as their plain forms are', 
     ['In 2023 Almere, Grote Markt 88', []],
   ]);
 });
+
+test('four digits and a currency after a house number are an amount, not a postcode and place', () => {
+  check([
+    ['Kerkstraat 12 1250 Euro per maand', ['ADRES Kerkstraat 12']],
+    ['Kerkstraat 12, 1250 EUR', ['ADRES Kerkstraat 12']],
+    ['Stationsstraat 12 3000 Leuven', ['ADRES Stationsstraat 12', 'POSTCODE 3000', 'PLAATS Leuven']],
+  ]);
+});
