@@ -56,3 +56,15 @@ test('a legal form written with dots is a legal form, not a name', () => {
   }));
   assert.equal(anonymize(text, buildMatcher(ents)), 'Huurder: [BEDRIJF_1]\nDe Comm. afdeling van [BEDRIJF_1] belt terug.');
 });
+
+test('in running text a legal form with dots may end a sentence, and the article after it opens the next', () => {
+  const cases = [
+    ['De aandelen gaan naar de B.V. De Belastingdienst heeft geen bezwaar.', []],
+    ['Hij verkocht alles aan N.V. De Directie besloot anders.', []],
+    ['overgedragen aan de B.V.B.A. Het contract volgt.', []],
+    ['overgedragen aan de B.V. Jansen Beheer', ['BEDRIJF B.V. Jansen Beheer']],
+    ['verkocht aan VZW De Kleine Stap', ['BEDRIJF VZW De Kleine Stap']],
+    ['Klant: V.Z.W. De Kleine Stap', ['BEDRIJF V.Z.W. De Kleine Stap']],
+  ];
+  for (const [text, expected] of cases) assert.deepEqual(hitsOf(text), expected, text);
+});

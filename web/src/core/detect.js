@@ -109,6 +109,11 @@ function firmaNaNaamOk(v) {
   const lidwoord = HOOFD_TV.has(naam) && /^\p{Lu}/u.test(volgend);
   return !VORM_VOORAAN.test(v) || (/^\p{L}/u.test(naam) && (!STOPWOORDEN.has(naam) || lidwoord) && !INSTELLING_BEGIN.has(naam));
 }
+// In running text a legal form written with dots may end a sentence, and an
+// article after it open the next ("overgedragen aan de B.V. De
+// Belastingdienst heeft ...").
+const NA_PUNT_LIDWOORD = new RegExp(String.raw`\.` + SP + '(?:De|Het)' + SP);
+const firmaInZinOk = (v) => firmaNaNaamOk(v) && !NA_PUNT_LIDWOORD.test(v);
 
 // A legal form alone, or after an article or numbers ("De BV heeft", "3
 // B.V.'s"), names no company.
@@ -336,7 +341,7 @@ export const DETECTORS = [
     cat: 'BEDRIJF',
     re: re(String.raw`(?<![\p{L}])(?:[Dd]e|[Aa]an)` + SP + '((?:' + RECHTSVORM_VOORAF + ')' + SP + FIRMA_NAAM + ')' + E, 'gu'),
     group: 1,
-    ok: firmaNaNaamOk,
+    ok: firmaInZinOk,
   },
   {
     cat: 'BEDRIJF',
