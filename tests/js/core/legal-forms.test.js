@@ -68,3 +68,14 @@ test('in running text a legal form with dots may end a sentence, and the article
   ];
   for (const [text, expected] of cases) assert.deepEqual(hitsOf(text), expected, text);
 });
+
+test('"BV Nederland" is a way of speaking, not a firm whose name would replace every "Nederland"', () => {
+  const cases = [
+    ['Hij gaf het geld aan BV Nederland terug.', []],
+    ['De BV Nederland draait op volle toeren.', []],
+    ['Dat kost de NV België miljoenen.', []],
+    ['verstrekt aan NV Nederlandse Spoorwegen', ['BEDRIJF NV Nederlandse Spoorwegen']],
+    ['Verhuurder: NV Nederland Vastgoed', ['BEDRIJF NV Nederland Vastgoed']],
+  ];
+  for (const [text, expected] of cases) assert.deepEqual(hitsOf(text), expected, text);
+});

@@ -4,8 +4,8 @@ import {
   B, BL, BLANCO, E, HUISNUMMER, PLAATSNAAM, SP, TITEL_STRAAT, VELD_SCHEIDING, veldLabels,
 } from './building-blocks.js';
 import {
-  ACHTERVOEGSELS, BEDRIJF_VELDNAMEN, DAG_IN_WOORDEN, HOOFD_TV, INSTELLING_BEGIN, JAAR_IN_WOORDEN, MAANDEN, MAANDEN_KORT,
-  STOPWOORDEN, STRAAT_BEGIN, VELDKOPPEN, VELDNAMEN,
+  ACHTERVOEGSELS, BEDRIJF_VELDNAMEN, DAG_IN_WOORDEN, HOOFD_TV, INSTELLING_BEGIN, INSTELLING_EIND, JAAR_IN_WOORDEN, MAANDEN,
+  MAANDEN_KORT, STOPWOORDEN, STRAAT_BEGIN, VELDKOPPEN, VELDNAMEN,
 } from './vocabulary.js';
 import { MUNTWOORD, RECHTSVORM_BELGISCH, WEEKDAG, words } from './words.js';
 import {
@@ -100,14 +100,18 @@ const FIRMA_WOORD = String.raw`[\p{Lu}0-9][\p{L}0-9&'\-]*`;
 // Partners joined by "&" belong to the name ("Comm.V. Maes & Zonen").
 const FIRMA_NAAM = FIRMA_WOORD + '(?:' + SP + "(?:(?:van|de|der|den|het|'t|&)" + SP + ')?' + FIRMA_WOORD + '){0,4}';
 // The name after a legal form is no sentence, number or body ("de BV Die
-// ...", "de BV 2023", "de VZW Algemene Vergadering"): each would make a
-// written form of the firm. An article that opens the name is part of it
-// ("VZW De Kleine Stap").
+// ...", "de BV 2023", "de VZW Algemene Vergadering"), nor a country alone
+// ("BV Nederland" is a way of speaking): each would make a written form of
+// the firm. An article that opens the name is part of it ("VZW De Kleine
+// Stap").
 const VORM_VOORAAN = new RegExp('^(?:' + RECHTSVORM_VOORAF + '|CV)' + SP);
 function firmaNaNaamOk(v) {
-  const [, naam, volgend = ''] = words(v);
+  const vorm = VORM_VOORAAN.exec(v);
+  if (!vorm) return true;
+  const [naam, volgend = ''] = words(v.slice(vorm[0].length));
   const lidwoord = HOOFD_TV.has(naam) && /^\p{Lu}/u.test(volgend);
-  return !VORM_VOORAAN.test(v) || (/^\p{L}/u.test(naam) && (!STOPWOORDEN.has(naam) || lidwoord) && !INSTELLING_BEGIN.has(naam));
+  return /^\p{L}/u.test(naam) && (!STOPWOORDEN.has(naam) || lidwoord) && !INSTELLING_BEGIN.has(naam)
+    && (volgend !== '' || !INSTELLING_EIND.has(naam));
 }
 // In running text a legal form written with dots may end a sentence, and an
 // article after it open the next ("overgedragen aan de B.V. De
