@@ -79,3 +79,13 @@ test('"BV Nederland" is a way of speaking, not a firm whose name would replace e
   ];
   for (const [text, expected] of cases) assert.deepEqual(hitsOf(text), expected, text);
 });
+
+test('a legal form right after "en" or "&" opens the next firm and ends none', () => {
+  const cases = [
+    ['verkocht aan NV Immo Claes en BVBA Maes Bouw', ['BEDRIJF NV Immo Claes']],
+    ['gesloten tussen Jansen en NV Decoster', []],
+    ['Levering door Maes & Zonen BVBA', ['BEDRIJF Maes & Zonen BVBA']],
+    ['Levering door Jansen en de Vries B.V.', ['BEDRIJF Jansen en de Vries B.V.']],
+  ];
+  for (const [text, expected] of cases) assert.deepEqual(hitsOf(text), expected, text);
+});

@@ -328,12 +328,13 @@ export const DETECTORS = [
   {
     cat: 'BEDRIJF',
     // Partners joined by "&" or "en" belong to the firm's name; two firms
-    // joined after a legal form stay two.
+    // joined after a legal form stay two, and a legal form right after the
+    // join opens the second ("NV Immo Claes en BVBA Maes Bouw").
     // Initials need a word boundary before them, or "BV. De BV" would give
     // "V. De BV"; a boundary before the whole pattern would cost a third of
     // its speed.
     re: re(String.raw`(?:` + B + String.raw`(?:\p{Lu}\.)+|[\p{Lu}0-9][\p{L}0-9&'\-]*)[ \u00A0](?:(?:(?:\p{Lu}\.)+|[\p{Lu}0-9][\p{L}0-9&'\-]*|` + FIRMA_AFKORTING
-      + String.raw`|van|de|der|den|het|ten|ter|'t|(?<!(?:` + RECHTSVORM_EIND + String.raw`)[ \u00A0])(?:&|en))[ \u00A0]){0,5}(?:`
+      + String.raw`|van|de|der|den|het|ten|ter|'t|(?<!(?:` + RECHTSVORM_EIND + String.raw`)[ \u00A0])(?:&|en))[ \u00A0]){0,5}(?<![ \u00A0](?:&|en)[ \u00A0])(?:`
       + RECHTSVORM_EIND + ')' + E, 'gu'),
     clean: stripStopwoorden,
     ok: firmaNaamOk,
