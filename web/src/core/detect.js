@@ -7,7 +7,7 @@ import {
   ACHTERVOEGSELS, BEDRIJF_VELDNAMEN, DAG_IN_WOORDEN, HOOFD_TV, INSTELLING_BEGIN, INSTELLING_EIND, JAAR_IN_WOORDEN, MAANDEN,
   MAANDEN_KORT, STOPWOORDEN, STRAAT_BEGIN, VELDKOPPEN, VELDNAMEN,
 } from './vocabulary.js';
-import { MUNTWOORD, RECHTSVORM_BELGISCH, WEEKDAG, words } from './words.js';
+import { MUNTWOORD, RECHTSVORM_BELGISCH, WEEKDAG, titel, words } from './words.js';
 import {
   RE_LH_ACHTER, RRN, beNummerOk, buitenlandseIbans, elfproef, gestructureerdeMededelingOk, rijksregisterOk, websites,
 } from './numbers.js';
@@ -168,15 +168,16 @@ function naMisBedrijf(text, at) {
   return end - 1 > at && /\p{Lu}/u.test(text[end - 1]) && text[end] === '.' ? end - 1 : end;
 }
 
-// "aan de Kerkstraat 12", "hoek van de Dorpsweg 3": an article before a
-// street is no part of it; after a name word it is ("Willem de Zwijgerlaan").
-const LIDWOORD_VOORAAN = /^(?:van[ \u00A0])?(?:de|den|het|'t)[ \u00A0]/;
+// "aan de Kerkstraat 12", "hoek van de Dorpsweg 3", "AAN DE KERKSTRAAT 12":
+// an article before a street is no part of it; after a name word it is
+// ("Willem de Zwijgerlaan").
+const LIDWOORD_VOORAAN = /^(?:(?:van[ \u00A0])?(?:de|den|het|'t)|(?:VAN[ \u00A0])?(?:DE|DEN|HET|'T))[ \u00A0]/;
 const NAAMWOORD_ERVOOR = /(?<![\p{L}])\p{Lu}[\p{L}'.\-]*[ \u00A0]$/u;
 function zonderLidwoord(value, text, start) {
   const lidwoord = LIDWOORD_VOORAAN.exec(value);
   if (!lidwoord) return value;
   const woord = NAAMWOORD_ERVOOR.exec(text.slice(Math.max(0, start - 40), start));
-  return woord && !STOPWOORDEN.has(woord[0].trimEnd()) ? value : value.slice(lidwoord[0].length);
+  return woord && !STOPWOORDEN.has(titel(woord[0].trimEnd())) ? value : value.slice(lidwoord[0].length);
 }
 
 // The particles and titles before a street word, as the street pattern has them.
