@@ -80,3 +80,21 @@ test('Belgian and notarial address layouts are taken as their plain forms are', 
     ['In 2023 Almere, Grote Markt 88', []],
   ]);
 });
+
+test('four digits and a currency after a house number are an amount, not a postcode and place', () => {
+  check([
+    ['Kerkstraat 12 1250 Euro per maand', ['ADRES Kerkstraat 12']],
+    ['Kerkstraat 12, 1250 EUR', ['ADRES Kerkstraat 12']],
+    ['Stationsstraat 12 3000 Leuven', ['ADRES Stationsstraat 12', 'POSTCODE 3000', 'PLAATS Leuven']],
+  ]);
+});
+
+test('in capitals too the article before a street is no part of it, unless a name word stands before it', () => {
+  check([
+    ['HET GOED GELEGEN AAN DE KERKSTRAAT 12', ['ADRES KERKSTRAAT 12']],
+    ['GELEGEN OP HET STATIONSPLEIN 4', ['ADRES STATIONSPLEIN 4']],
+    ['WILLEM DE ZWIJGERLAAN 5', ['ADRES DE ZWIJGERLAAN 5']],
+  ]);
+  const akte = 'KERKSTRAAT 12\n9000 GENT\n\nHET GOED GELEGEN AAN DE KERKSTRAAT 12 TE GENT';
+  assert.equal(pseudonymise(akte), '[ADRES_1]\n[POSTCODE_1] [PLAATS_1]\n\nHET GOED GELEGEN AAN DE [ADRES_1] TE [PLAATS_1]');
+});

@@ -47,3 +47,13 @@ test('a place of birth keeps its country in parentheses, and a date of birth is 
     ['Het was 20° op 12 maart.', []],
   ], C);
 });
+
+test('a degree sign after a number or letter is a temperature, angle or "N°", not "born"', () => {
+  check([
+    ['Temperatuur 20° 12-03-2024', []],
+    ['hoek 90 ° 12/03/2024', []],
+    ['Facture N° 12/03/2024', []],
+    ['Jan Peeters, ° 12/03/1967', ['GEBDATUM 12/03/1967']],
+    ['PEETERS Jan °12/03/1967', ['GEBDATUM 12/03/1967']],
+  ], ['GEBDATUM']);
+});

@@ -56,3 +56,36 @@ test('a legal form written with dots is a legal form, not a name', () => {
   }));
   assert.equal(anonymize(text, buildMatcher(ents)), 'Huurder: [BEDRIJF_1]\nDe Comm. afdeling van [BEDRIJF_1] belt terug.');
 });
+
+test('in running text a legal form with dots may end a sentence, and the article after it opens the next', () => {
+  const cases = [
+    ['De aandelen gaan naar de B.V. De Belastingdienst heeft geen bezwaar.', []],
+    ['Hij verkocht alles aan N.V. De Directie besloot anders.', []],
+    ['overgedragen aan de B.V.B.A. Het contract volgt.', []],
+    ['overgedragen aan de B.V. Jansen Beheer', ['BEDRIJF B.V. Jansen Beheer']],
+    ['verkocht aan VZW De Kleine Stap', ['BEDRIJF VZW De Kleine Stap']],
+    ['Klant: V.Z.W. De Kleine Stap', ['BEDRIJF V.Z.W. De Kleine Stap']],
+  ];
+  for (const [text, expected] of cases) assert.deepEqual(hitsOf(text), expected, text);
+});
+
+test('"BV Nederland" is a way of speaking, not a firm whose name would replace every "Nederland"', () => {
+  const cases = [
+    ['Hij gaf het geld aan BV Nederland terug.', []],
+    ['De BV Nederland draait op volle toeren.', []],
+    ['Dat kost de NV België miljoenen.', []],
+    ['verstrekt aan NV Nederlandse Spoorwegen', ['BEDRIJF NV Nederlandse Spoorwegen']],
+    ['Verhuurder: NV Nederland Vastgoed', ['BEDRIJF NV Nederland Vastgoed']],
+  ];
+  for (const [text, expected] of cases) assert.deepEqual(hitsOf(text), expected, text);
+});
+
+test('a legal form right after "en" or "&" opens the next firm and ends none', () => {
+  const cases = [
+    ['verkocht aan NV Immo Claes en BVBA Maes Bouw', ['BEDRIJF NV Immo Claes']],
+    ['gesloten tussen Jansen en NV Decoster', []],
+    ['Levering door Maes & Zonen BVBA', ['BEDRIJF Maes & Zonen BVBA']],
+    ['Levering door Jansen en de Vries B.V.', ['BEDRIJF Jansen en de Vries B.V.']],
+  ];
+  for (const [text, expected] of cases) assert.deepEqual(hitsOf(text), expected, text);
+});

@@ -65,3 +65,24 @@ test('a reference after "kenmerk", "dossier", "polis" or "factuur", with or with
   ];
   for (const [text, expected] of cases) assert.deepEqual(kenmerken(text), expected, text);
 });
+
+test('a reference followed by its amount is still a reference; only a number that can be the amount itself is none', () => {
+  const cases = [
+    ['Factuurnummer: 2024-0012 € 1.250', ['2024-0012']],
+    ['Factuur F2024-0012 € 1.250,00', ['F2024-0012']],
+    ['factuur 2023/118 EUR 1.250,00', ['2023/118']],
+    ['Polisnummer: BR-7781203 € 312,40 per maand', ['BR-7781203']],
+    ['factuur 1.250 €', []],
+    ['Klantnummer: 12500 euro', []],
+  ];
+  for (const [text, expected] of cases) assert.deepEqual(kenmerken(text), expected, text);
+});
+
+test('a number written as an amount with ",-" after a reference word is no reference', () => {
+  const cases = [
+    ['factuur 1250,- voldaan', []],
+    ['Klantnummer: 2450,- per jaar', []],
+    ['factuur 2024-0012, € 1.250,-', ['2024-0012']],
+  ];
+  for (const [text, expected] of cases) assert.deepEqual(kenmerken(text), expected, text);
+});

@@ -34,10 +34,10 @@ const RE_STRAAT_POSTCODE = new RegExp(
 );
 // Also with "te" or only a blank between street and postcode, as a deed
 // writes it ("wonende Doorniksestraat 45 te 8500 Kortrijk", "Meir 24 2000
-// Antwerpen").
+// Antwerpen"). Four digits before a currency are an amount.
 const RE_BE_REGEL = new RegExp(
-  STRAAT_BEGIN + STRAAT + String.raw`(?:[ \t]*[,\-–][ \t]*|[ \t]+(?:te[ \t]+)?)(?:B-)?([1-9]\d{3})[ \t]+(` + PLAATSNAAM
-    + String.raw`)(?![\p{L}])`,
+  STRAAT_BEGIN + STRAAT + String.raw`(?:[ \t]*[,\-–][ \t]*|[ \t]+(?:te[ \t]+)?)(?:B-)?([1-9]\d{3})[ \t]+`
+    + '(?!' + MUNTWOORD + String.raw`(?![\p{L}]))(` + PLAATSNAAM + String.raw`)(?![\p{L}])`,
   'dgu',
 );
 const RE_BE_BLOK = new RegExp(

@@ -4,10 +4,10 @@ import {
   B, BL, BLANCO, E, HUISNUMMER, PLAATSNAAM, SP, TITEL_STRAAT, VELD_SCHEIDING, veldLabels,
 } from './building-blocks.js';
 import {
-  ACHTERVOEGSELS, BEDRIJF_VELDNAMEN, DAG_IN_WOORDEN, HOOFD_TV, INSTELLING_BEGIN, JAAR_IN_WOORDEN, MAANDEN, MAANDEN_KORT,
-  STOPWOORDEN, STRAAT_BEGIN, VELDKOPPEN, VELDNAMEN,
+  ACHTERVOEGSELS, BEDRIJF_VELDNAMEN, DAG_IN_WOORDEN, HOOFD_TV, INSTELLING_BEGIN, INSTELLING_EIND, JAAR_IN_WOORDEN, MAANDEN,
+  MAANDEN_KORT, STOPWOORDEN, STRAAT_BEGIN, VELDKOPPEN, VELDNAMEN,
 } from './vocabulary.js';
-import { MUNTWOORD, RECHTSVORM_BELGISCH, WEEKDAG, words } from './words.js';
+import { MUNTWOORD, RECHTSVORM_BELGISCH, WEEKDAG, titel, words } from './words.js';
 import {
   RE_LH_ACHTER, RRN, beNummerOk, buitenlandseIbans, elfproef, gestructureerdeMededelingOk, rijksregisterOk, websites,
 } from './numbers.js';
@@ -61,8 +61,11 @@ const KENMERK_LABEL = String.raw`(?:(?:nummer|nr\.?|kenmerk)(?<=(?<![\p{L}])(?:`
   + String.raw`|(?:dossier|referentie|kenmerk|ref\.?)(?<![\p{L}](?:dossier|referentie|kenmerk|ref\.?))(?=[ \t\u00A0]*:|\t)`
   + String.raw`|(?:` + REF_WOORD + String.raw`)(?<![\p{L}](?:` + REF_WOORD + String.raw`))`
   + String.raw`(?:[ \t\u00A0]+(?:nr\.?|nummer|\p{L}+(?=[ \t\u00A0]*:)))?(?=[ \t\u00A0]+[A-Z0-9]|[ \t\u00A0]*:))`;
-// An amount after such a word is none ("factuur 1.250,00", "factuur 1250 euro").
-const GEEN_BEDRAG_NA = String.raw`(?!,\d|[ \u00A0]?(?:€|` + MUNTWOORD + String.raw`)(?![\p{L}]))`;
+// An amount after such a word is none ("factuur 1.250,00", "factuur 1250,-",
+// "factuur 1250 euro"); a value with a letter, hyphen or slash is no amount,
+// also before one ("Factuur 2024-0012 € 1.250,00").
+const GEEN_BEDRAG_NA = String.raw`(?!(?<=(?<![\p{L}\p{N}.\-\/])[\d.]+)(?:,\d|,-|[ \u00A0]?(?:€|` + MUNTWOORD
+  + String.raw`)(?![\p{L}])))`;
 const RRN_LABELS = String.raw`[Rr]ijksregister(?:nummer|nr\.?)?|RRN|INSZ(?:-nummer)?|NN|[Ii]dentificatienummer`;
 
 // A VAT or wage-tax number after such a label stays with its own entries.
@@ -101,15 +104,24 @@ const FIRMA_WOORD = String.raw`[\p{Lu}0-9][\p{L}0-9&'\-]*`;
 // Partners joined by "&" belong to the name ("Comm.V. Maes & Zonen").
 const FIRMA_NAAM = FIRMA_WOORD + '(?:' + SP + "(?:(?:van|de|der|den|het|'t|&)" + SP + ')?' + FIRMA_WOORD + '){0,4}';
 // The name after a legal form is no sentence, number or body ("de BV Die
-// ...", "de BV 2023", "de VZW Algemene Vergadering"): each would make a
-// written form of the firm. An article that opens the name is part of it
-// ("VZW De Kleine Stap").
+// ...", "de BV 2023", "de VZW Algemene Vergadering"), nor a country alone
+// ("BV Nederland" is a way of speaking): each would make a written form of
+// the firm. An article that opens the name is part of it ("VZW De Kleine
+// Stap").
 const VORM_VOORAAN = new RegExp('^(?:' + RECHTSVORM_VOORAF + '|CV)' + SP);
 function firmaNaNaamOk(v) {
-  const [, naam, volgend = ''] = words(v);
+  const vorm = VORM_VOORAAN.exec(v);
+  if (!vorm) return true;
+  const [naam, volgend = ''] = words(v.slice(vorm[0].length));
   const lidwoord = HOOFD_TV.has(naam) && /^\p{Lu}/u.test(volgend);
-  return !VORM_VOORAAN.test(v) || (/^\p{L}/u.test(naam) && (!STOPWOORDEN.has(naam) || lidwoord) && !INSTELLING_BEGIN.has(naam));
+  return /^\p{L}/u.test(naam) && (!STOPWOORDEN.has(naam) || lidwoord) && !INSTELLING_BEGIN.has(naam)
+    && (volgend !== '' || !INSTELLING_EIND.has(naam));
 }
+// In running text a legal form written with dots may end a sentence, and an
+// article after it open the next ("overgedragen aan de B.V. De
+// Belastingdienst heeft ...").
+const NA_PUNT_LIDWOORD = new RegExp(String.raw`\.` + SP + '(?:De|Het)' + SP);
+const firmaInZinOk = (v) => firmaNaNaamOk(v) && !NA_PUNT_LIDWOORD.test(v);
 
 // A legal form alone, or after an article or numbers ("De BV heeft", "3
 // B.V.'s"), names no company.
@@ -160,15 +172,16 @@ function naMisBedrijf(text, at) {
   return end - 1 > at && /\p{Lu}/u.test(text[end - 1]) && text[end] === '.' ? end - 1 : end;
 }
 
-// "aan de Kerkstraat 12", "hoek van de Dorpsweg 3": an article before a
-// street is no part of it; after a name word it is ("Willem de Zwijgerlaan").
-const LIDWOORD_VOORAAN = /^(?:van[ \u00A0])?(?:de|den|het|'t)[ \u00A0]/;
+// "aan de Kerkstraat 12", "hoek van de Dorpsweg 3", "AAN DE KERKSTRAAT 12":
+// an article before a street is no part of it; after a name word it is
+// ("Willem de Zwijgerlaan").
+const LIDWOORD_VOORAAN = /^(?:(?:van[ \u00A0])?(?:de|den|het|'t)|(?:VAN[ \u00A0])?(?:DE|DEN|HET|'T))[ \u00A0]/;
 const NAAMWOORD_ERVOOR = /(?<![\p{L}])\p{Lu}[\p{L}'.\-]*[ \u00A0]$/u;
 function zonderLidwoord(value, text, start) {
   const lidwoord = LIDWOORD_VOORAAN.exec(value);
   if (!lidwoord) return value;
   const woord = NAAMWOORD_ERVOOR.exec(text.slice(Math.max(0, start - 40), start));
-  return woord && !STOPWOORDEN.has(woord[0].trimEnd()) ? value : value.slice(lidwoord[0].length);
+  return woord && !STOPWOORDEN.has(titel(woord[0].trimEnd())) ? value : value.slice(lidwoord[0].length);
 }
 
 // The particles and titles before a street word, as the street pattern has them.
@@ -306,11 +319,12 @@ export const DETECTORS = [
     cat: 'GEBDATUM',
     // Also the notarial "geboren te Zwolle op ...", with the country after
     // the place ("geboren te Gdańsk (Polen) op"), the Belgian sign for born
-    // ("°12/03/1967"), "Geb. datum:", a label with a qualifier before its
-    // colon ("Geboortedatum fiscale partner:"), ISO dates, abbreviated months,
+    // ("°12/03/1967"; after a number or letter it is a degree or "N°"),
+    // "Geb. datum:", a label with a qualifier before its colon
+    // ("Geboortedatum fiscale partner:"), ISO dates, abbreviated months,
     // two-digit years ("9-9-'92") and a date in words.
     re: re(String.raw`(?:geboortedatum(?:(?:[ \t]+\p{L}+){1,3}(?=[ \t]*:))?|geb\.[ \t]?datum|geboren(?:\s+te\s+` + PLAATSNAAM
-      + String.raw`(?:[ \t]+\(\p{L}[\p{L} \-]{1,30}\))?)?(?:\s+op)?|geb\.|°)\s*(?::\s*)?`
+      + String.raw`(?:[ \t]+\(\p{L}[\p{L} \-]{1,30}\))?)?(?:\s+op)?|geb\.|°(?<![\p{L}\p{N}]°|\p{N}[ \t]°))\s*(?::\s*)?`
       + String.raw`(\d{1,2}[-\/.` + BL + String.raw`]\d{1,2}[-\/.` + BL + String.raw`](?:\d{4}|'?\d{2})(?!\d)|(?:19|20)\d{2}-\d{2}-\d{2}(?!\d)|\d{1,2}`
       + BLANCO + '+(?:' + MAANDEN + '|' + MAANDEN_KORT + ')' + BLANCO + String.raw`+\d{4}`
       + '|(?:' + DAG_IN_WOORDEN + String.raw`|\d{1,2})` + BLANCO + '+(?:' + MAANDEN + ')' + BLANCO + '+(?:' + JAAR_IN_WOORDEN + String.raw`|\d{4}))`, 'giu'),
@@ -319,12 +333,13 @@ export const DETECTORS = [
   {
     cat: 'BEDRIJF',
     // Partners joined by "&" or "en" belong to the firm's name; two firms
-    // joined after a legal form stay two.
+    // joined after a legal form stay two, and a legal form right after the
+    // join opens the second ("NV Immo Claes en BVBA Maes Bouw").
     // Initials need a word boundary before them, or "BV. De BV" would give
     // "V. De BV"; a boundary before the whole pattern would cost a third of
     // its speed.
     re: re(String.raw`(?:` + B + String.raw`(?:\p{Lu}\.)+|[\p{Lu}0-9][\p{L}0-9&'\-]*)[ \u00A0](?:(?:(?:\p{Lu}\.)+|[\p{Lu}0-9][\p{L}0-9&'\-]*|` + FIRMA_AFKORTING
-      + String.raw`|van|de|der|den|het|ten|ter|'t|(?<!(?:` + RECHTSVORM_EIND + String.raw`)[ \u00A0])(?:&|en))[ \u00A0]){0,5}(?:`
+      + String.raw`|van|de|der|den|het|ten|ter|'t|(?<!(?:` + RECHTSVORM_EIND + String.raw`)[ \u00A0])(?:&|en))[ \u00A0]){0,5}(?<![ \u00A0](?:&|en)[ \u00A0])(?:`
       + RECHTSVORM_EIND + ')' + E, 'gu'),
     clean: stripStopwoorden,
     ok: firmaNaamOk,
@@ -336,7 +351,7 @@ export const DETECTORS = [
     cat: 'BEDRIJF',
     re: re(String.raw`(?<![\p{L}])(?:[Dd]e|[Aa]an)` + SP + '((?:' + RECHTSVORM_VOORAF + ')' + SP + FIRMA_NAAM + ')' + E, 'gu'),
     group: 1,
-    ok: firmaNaNaamOk,
+    ok: firmaInZinOk,
   },
   {
     cat: 'BEDRIJF',
