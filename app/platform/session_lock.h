@@ -16,7 +16,8 @@ struct SessionLock {
 // Creates the lock named `name` in the session-local namespace ("Local\" and
 // the product name). The handle is held for the rest of the process and is
 // never inherited by a child; the system lets go of the name when the last
-// process holding it ends, however it ends.
+// process holding it ends, however it ends. When another process holds the name,
+// nothing is held, so that asking again takes it once that process has ended.
 SessionLock create_session_lock(const std::string& name);
 
 }  // namespace verhulzen::platform

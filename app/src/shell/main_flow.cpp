@@ -125,7 +125,7 @@ int hoofdlijn(const Config& config, const std::vector<std::string>& args) {
   _oude_profielen_wissen(config.PROFIELEN, config.PROFIEL_DIR, config.OUD_PROFIEL);
   if (!gezet("VERHULZEN_GEEN_UPDATE")) {
     // The check may outlive this flow, so it keeps a configuration of its own.
-    wacht_op_updatecontrole([config] { controleer_online(config); }, 6s);
+    wacht_op_updatecontrole([config] { controleer_online(config); }, UPDATE_WACHTTIJD);
   }
 
   auto [srv, poort] = start_server(config);
