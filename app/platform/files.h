@@ -62,11 +62,18 @@ std::optional<std::string> read_file(const std::filesystem::path& path);
 // Returns false when any step fails; the old file is then left as it was.
 bool replace_file(const std::filesystem::path& path, std::string_view bytes);
 
-// A folder or file that belongs to another user or that others may change: what
-// the program keeps or runs there could be replaced behind its back.
-class UnsafeLocation : public std::runtime_error {
+// A folder or file the program cannot do without, such as the single-instance
+// guard, that cannot be made or used; the message tells the user which and why.
+class UnusableLocation : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// A folder or file that belongs to another user or that others may change: what
+// the program keeps or runs there could be replaced behind its back.
+class UnsafeLocation : public UnusableLocation {
+ public:
+  using UnusableLocation::UnusableLocation;
 };
 
 // Creates `folder` with its missing parents for this user alone (0700 on POSIX,

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { chmodSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { chmodSync, chownSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -227,6 +227,34 @@ describe('single instance', { concurrency: true }, () => {
       assert.equal(einde.stderr.includes('Herstart de pc'), false, `record ${record}: ${einde.stderr}`);
       if (melding) assert.ok(Date.now() - begin >= 9900, `record ${record}: the wait of a start-up`);
     }));
+  });
+
+  test('without XDG_RUNTIME_DIR the guard is in the data folder: a /tmp folder that another user made first gives no second instance', { skip: NIET_ALS_ROOT }, async (t) => {
+    const s = sessie(t);
+    // Where the guard was once kept, made by nobody before the user's first start;
+    // seen by both starts alone, through a mount point of the same name.
+    const tmpMap = `/tmp/drovel-verhulzen-${process.getuid()}`;
+    mkdirSync(tmpMap, { recursive: true, mode: 0o700 });
+    const gekraakt = mkdtempSync(join(tmpdir(), 'verhulzen-gekraakt-'));
+    t.after(() => rmSync(gekraakt, { recursive: true, force: true }));
+    chmodSync(gekraakt, 0o755);
+    chownSync(gekraakt, 65534, 65534);
+    const metGekraakteMap = ['unshare', '-m', 'sh', '-c', 'mount --bind "$0" "$1" && mount --bind "$2" /usr/bin/chromium && shift 2 && exec "$@"', gekraakt, tmpMap, FAKE_BROWSER];
+    const zonderRuntime = { XDG_RUNTIME_DIR: undefined };
+
+    const eerste = starten(s, { ...zonderRuntime, VERHULZEN_GEEN_BROWSER: '1', VERHULZEN_LOOPTIJD: '60' }, metGekraakteMap);
+    t.after(async () => {
+      eerste.kind.kill('SIGTERM');
+      await eerste.klaar;
+    });
+    const record = await eigenRecord(s, eerste.kind.pid);
+    const argsBestand = join(s.runtime, 'browser-args');
+    const tweede = await starten(s, { ...zonderRuntime, FAKE_BROWSER: 'nooit', FAKE_BROWSER_ARGS: argsBestand }, metGekraakteMap).klaar;
+    assert.equal(tweede.code, 0, tweede.stderr);
+    const args = (await wachtOp(() => existsSync(argsBestand) && readFileSync(argsBestand, 'utf8'), { wat: 'de argumenten van de browser' })).split('\n');
+    assert.ok(args.includes(`--app=http://127.0.0.1:${record.port}/`), args.join(' '));
+    assert.equal(JSON.parse(readFileSync(s.app.instance, 'utf8')).pid, eerste.kind.pid, 'one instance, and its record');
+    assert.deepEqual(readdirSync(gekraakt), [], 'nothing of the program there');
   });
 
   test('an instance killed with SIGKILL leaves no guard: the next start serves as the instance', async (t) => {

@@ -8,7 +8,8 @@
 
 namespace verhulzen::platform {
 
-SessionLock create_session_lock(const std::string& name) {
+SessionLock create_session_lock(const std::string& name,
+                                const std::filesystem::path& /*own_folder*/) {
   const HANDLE mutex = CreateMutexW(nullptr, FALSE, widen(name).c_str());
   // Read at once, before any other call can change it.
   const DWORD error = GetLastError();

@@ -184,7 +184,7 @@ int main_flow(const Config& config, const std::vector<std::string>& args) {
   platform::ensure_standard_streams();
   try {
     return hoofdlijn(config, args);
-  } catch (const platform::UnsafeLocation& fout) {
+  } catch (const platform::UnusableLocation& fout) {
     _melding(fout.what());
   } catch (const std::exception& fout) {
     std::cerr << "Fout: " << fout.what() << std::endl;

@@ -143,7 +143,7 @@ std::optional<long long> poort_uit_record(const Json& record) {
 std::optional<int> _single_instance(const Config& config) {
   if (non_empty(platform::environment_variable("VERHULZEN_DATA_DIR"))) return std::nullopt;
   const std::string naam = guard_naam(config);
-  if (!platform::create_session_lock(naam).already_exists) return std::nullopt;
+  if (!platform::create_session_lock(naam, config.DATA_DIR).already_exists) return std::nullopt;
   // A holder that is still starting writes its record only once it serves: it is
   // waited for as long as a start-up may take.
   const auto opgeven = std::chrono::steady_clock::now() + kOpstartduur;
@@ -154,7 +154,7 @@ std::optional<int> _single_instance(const Config& config) {
     if (poging >= kPogingen && std::chrono::steady_clock::now() >= opgeven) break;
     std::this_thread::sleep_for(kPauze);
     // A holder that has ended meanwhile leaves the guard, and the start, to this one.
-    if (!platform::create_session_lock(naam).already_exists) return std::nullopt;
+    if (!platform::create_session_lock(naam, config.DATA_DIR).already_exists) return std::nullopt;
   }
   _melding(laatste == Poging::reageert_niet ? kNietBereikbaar : kNogAanHetStarten);
   return 1;
