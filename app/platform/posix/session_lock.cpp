@@ -26,7 +26,7 @@ constexpr std::string_view kSessionNamespace = "Local\\";
 // be made first by another user, and then the program had no guard.
 fs::path lock_folder(const fs::path& own_folder) {
   if (auto runtime = environment_variable("XDG_RUNTIME_DIR"); runtime && !runtime->empty()) {
-    return fs::path(*runtime);
+    return *runtime;
   }
   return own_folder;
 }
@@ -39,7 +39,7 @@ SessionLock create_session_lock(const std::string& name, const fs::path& own_fol
     file_name.remove_prefix(kSessionNamespace.size());
   }
   const fs::path path = lock_folder(own_folder) / (std::string(file_name) + ".lock");
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);  // NOLINT
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     const std::string why = error_in_dutch(errno);
     throw UnusableLocation("De vergrendeling " + path.string() +

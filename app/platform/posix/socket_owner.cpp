@@ -2,9 +2,9 @@
 // NETLINK_SOCK_DIAG for the one socket of an address pair (the kernel looks it up
 // as it would for an arriving packet), it gives that socket's user and its inode;
 // /proc/net/tcp and tcp6 hold the same, but only by reading the whole table as
-// text. The inode is 0 once no process holds the socket: closed, waiting out its
-// time, or left behind by a process that ended; such a socket counts as its user's
-// no longer, and is reported as root's besides.
+// text. The inode is 0 once no process holds the socket (closed, waiting out its
+// time, or left behind by a process that ended), and the kernel then names root as
+// its user: such a socket is nobody's here.
 #include "platform/socket_owner.h"
 
 #include <arpa/inet.h>
@@ -47,8 +47,7 @@ class Descriptor {
 // The TCP socket whose own address is `local` and whose peer is `remote` (0.0.0.0:0
 // for a listening socket).
 std::optional<SocketEntry> find_socket(const sockaddr_in& local, const sockaddr_in& remote) {
-  const Descriptor netlink(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC,
-                                    NETLINK_SOCK_DIAG));  // NOLINT(*-signed-bitwise)
+  const Descriptor netlink(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG));
   if (netlink.get() < 0) return std::nullopt;
 
   struct {
