@@ -9,12 +9,12 @@
 //
 // The server listens on IPv4 only, so the IPv4 table holds every connection to it.
 // Wine names a process only for a socket whose process has used it itself (our
-// peer has sent its request by then) and names none for a listening socket.
+// peer has sent its request by then), leaves out a connection whose client has
+// closed its sending side, and names no process for a listening socket.
 #include "platform/socket_owner.h"
 
 #include <winsock2.h>
-#include <ws2tcpip.h>
-// After winsock2.h, which it needs.
+// After winsock2.h, which they need.
 #include <windows.h>
 #include <iphlpapi.h>
 
