@@ -92,14 +92,30 @@ class ProcessOfAnotherUser {
 };
 
 TEST(SocketOwner, AConnectionOfThisProcessIsItsUsersUntilItsEndIsClosed) {
-  Listener listener;
-  asio::ip::tcp::socket client(listener.context);
-  client.connect({kLoopback, listener.port()});
-  asio::ip::tcp::socket accepted = listener.acceptor.accept();
-  EXPECT_TRUE(platform::peer_is_own_user(accepted.native_handle()));
-  // Closed, the other end is held by no process, and the kernel names root for it.
-  client.close();
-  EXPECT_FALSE(platform::peer_is_own_user(accepted.native_handle()));
+  // The client's own address, and the address it connects to: an IPv6 socket
+  // (as dual-stack clients open) reaches the IPv4 server through the mapped address.
+  const struct {
+    const char* name;
+    asio::ip::tcp::endpoint from;
+    asio::ip::address to;
+  } clients[] = {
+      {"IPv4", {asio::ip::tcp::v4(), 0}, kLoopback},
+      {"from 127.0.0.2", {asio::ip::make_address_v4("127.0.0.2"), 0}, kLoopback},
+      {"IPv6 to the mapped address",
+       {asio::ip::tcp::v6(), 0},
+       asio::ip::make_address_v6(asio::ip::v4_mapped, kLoopback)},
+  };
+  for (const auto& c : clients) {
+    Listener listener;
+    asio::ip::tcp::socket client(listener.context, c.from.protocol());
+    client.bind(c.from);
+    client.connect({c.to, listener.port()});
+    asio::ip::tcp::socket accepted = listener.acceptor.accept();
+    EXPECT_TRUE(platform::peer_is_own_user(accepted.native_handle())) << c.name;
+    // Closed, the other end is held by no process, and the kernel names root for it.
+    client.close();
+    EXPECT_FALSE(platform::peer_is_own_user(accepted.native_handle())) << c.name;
+  }
 }
 
 TEST(SocketOwner, AConnectionFromAProcessOfAnotherUserIsNotOurs) {

@@ -44,6 +44,15 @@ class Descriptor {
   int fd_;
 };
 
+// Whether an address of the kernel's answer is the IPv4 address `address`. An IPv6
+// socket that connects to an IPv4 address (as dual-stack clients do) is found by
+// its IPv4 addresses but answers as IPv6, with them in their mapped form ::ffff:a.b.c.d.
+bool is_address(const std::uint32_t (&answered)[4], int family, std::uint32_t address) {
+  if (family == AF_INET) return answered[0] == address;
+  return family == AF_INET6 && answered[0] == 0 && answered[1] == 0 &&
+         answered[2] == htonl(0xFFFF) && answered[3] == address;
+}
+
 // The TCP socket whose own address is `local` and whose peer is `remote` (0.0.0.0:0
 // for a listening socket).
 std::optional<SocketEntry> find_socket(const sockaddr_in& local, const sockaddr_in& remote) {
@@ -85,9 +94,9 @@ std::optional<SocketEntry> find_socket(const sockaddr_in& local, const sockaddr_
   }
   const auto* found = static_cast<const inet_diag_msg*>(NLMSG_DATA(header));
   // Only the socket asked for: without an exact match the kernel may name a listener.
-  if (found->idiag_family != AF_INET || found->id.idiag_sport != id.idiag_sport ||
-      found->id.idiag_dport != id.idiag_dport || found->id.idiag_src[0] != id.idiag_src[0] ||
-      found->id.idiag_dst[0] != id.idiag_dst[0]) {
+  if (found->id.idiag_sport != id.idiag_sport || found->id.idiag_dport != id.idiag_dport ||
+      !is_address(found->id.idiag_src, found->idiag_family, id.idiag_src[0]) ||
+      !is_address(found->id.idiag_dst, found->idiag_family, id.idiag_dst[0])) {
     return std::nullopt;
   }
   return SocketEntry{found->idiag_uid, found->idiag_inode, found->idiag_state};
