@@ -20,12 +20,12 @@ set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
-set(platform_libraries ws2_32 mswsock winhttp ole32 shell32 shlwapi shcore user32 runtimeobject)
+set(platform_libraries ws2_32 mswsock iphlpapi winhttp ole32 shell32 shlwapi shcore user32 runtimeobject)
 
 # Tests of POSIX processes, shells, signals and descriptors.
 # The launcher routes and OCR tests drive a stand-in xdg-open and Tesseract over
 # HTTP; the private files are POSIX modes and owners; the routes' answers themselves are tested on both (route_answers_test.cpp).
-set(posix_only_tests browser|profile|feed_request|single_instance|launcher_routes|ocr_route|connection|private_files)
+set(posix_only_tests browser|profile|feed_request|single_instance|launcher_routes|ocr_route|connection|private_files|socket_owner)
 # Cases that call POSIX tools (cat, curl, openssl) or make symbolic links; and the plain
 # http redirect of a plain http feed, which WinHTTP follows (the real feed is https,
 # and a redirect from it down to http is refused there too).

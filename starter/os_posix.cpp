@@ -10,9 +10,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
+#include "error_in_dutch.h"
 #include "os.h"
 
 extern char** environ;
@@ -27,8 +29,9 @@ constexpr mode_t kPrivateFolder = 0700;
 constexpr mode_t kPrivateFile = 0600;
 
 [[noreturn]] void cannot_make(const fs::path& folder) {
-  throw std::system_error(errno, std::generic_category(),
-                          "kan de map " + folder.string() + " niet aanmaken");
+  const std::string why = verhulzen::platform::error_in_dutch(errno);
+  throw std::runtime_error("de map " + folder.string() + " kan niet worden aangemaakt: " + why +
+                           ".");
 }
 
 std::string of_another_user(const fs::path& folder) {

@@ -62,18 +62,25 @@ std::optional<std::string> read_file(const std::filesystem::path& path);
 // Returns false when any step fails; the old file is then left as it was.
 bool replace_file(const std::filesystem::path& path, std::string_view bytes);
 
-// A folder or file that belongs to another user or that others may change: what
-// the program keeps or runs there could be replaced behind its back.
-class UnsafeLocation : public std::runtime_error {
+// A folder or file the program cannot do without, such as the single-instance
+// guard, that cannot be made or used; the message tells the user which and why.
+class UnusableLocation : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// A folder or file that belongs to another user or that others may change: what
+// the program keeps or runs there could be replaced behind its back.
+class UnsafeLocation : public UnusableLocation {
+ public:
+  using UnusableLocation::UnusableLocation;
 };
 
 // Creates `folder` with its missing parents for this user alone (0700 on POSIX,
 // whatever the umask) and narrows an existing folder of this user to the same.
 // Throws UnsafeLocation, with the message for the user, when the folder belongs to
-// another user or others may write it, and std::filesystem::filesystem_error when
-// it cannot be made.
+// another user or others may write it, and std::runtime_error when it cannot be made
+// (on POSIX naming the folder and the reason in Dutch).
 void create_private_folder(const std::filesystem::path& folder);
 
 // Why an existing file may not be used (it belongs to another user or others may

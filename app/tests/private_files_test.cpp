@@ -81,6 +81,20 @@ TEST(PrivateFolder, EveryFolderMadeIsTheUsersAloneWhateverTheUmask) {
   EXPECT_EQ(mode_of(folder), 0700U);
 }
 
+TEST(PrivateFolder, AFolderThatCannotBeMadeIsNamedWithTheReasonInDutch) {
+  const testing::TempDir dir;
+  dir.write("bestand", "");
+  const fs::path folder = dir.path() / "bestand" / "DrovelVerhulzen";
+  try {
+    platform::create_private_folder(folder);
+    ADD_FAILURE() << "a folder in a file was made";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()), "De map " + folder.string() +
+                                             " kan niet worden aangemaakt: een deel van dat pad "
+                                             "is geen map.");
+  }
+}
+
 TEST(PrivateFolder, AnotherUsersFolderOrOneOthersMayWriteIsRefusedAndLeftAsItIs) {
   for (const Refusal& refusal : kRefusals) {
     const testing::TempDir dir;

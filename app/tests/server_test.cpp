@@ -28,6 +28,16 @@ using testing::RawAnswer;
 
 const std::string kIndex = "<!doctype html><title>Verhulzen</title>";
 
+#ifdef _WIN32
+// Wine drops a connection from its TCP table once the client has closed its sending
+// side, as raw_request does, so that no process can be found for it there: the
+// owner check has tests of its own, and here every connection counts as ours.
+bool any_user(std::intptr_t /*socket*/) { return true; }
+constexpr OwnUserCheck kFromOwnUser = any_user;
+#else
+constexpr OwnUserCheck kFromOwnUser = platform::peer_is_own_user;
+#endif
+
 class ServerTest : public ::testing::Test {
  protected:
   static std::unique_ptr<testing::TempDir> dir_;
@@ -60,7 +70,7 @@ class ServerTest : public ::testing::Test {
 #endif
     Config config;
     config.WEB_DIR = d.path() / "web";
-    server_ = std::move(start_server(config).server);
+    server_ = std::move(start_server(config, {}, kFromOwnUser).server);
   }
   static void TearDownTestSuite() {
     server_.reset();
@@ -461,6 +471,26 @@ TEST(ServerLimits, RunningOutOfDescriptorsPausesAccepting) {
   EXPECT_EQ(raw_request(port, get("/")).code(), 200);
 }
 #endif
+
+// A connection that no process of this user makes: refused before anything is read.
+TEST(ServerOwnUser, AnotherUsersRequestGets403AndChangesNothing) {
+  testing::TempDir dir;
+  dir.write("web/index.html", kIndex);
+  Config config;
+  config.WEB_DIR = dir.path() / "web";
+  config.DATA_DIR = dir.path() / "data";
+  config.KANTOORLIJST = config.DATA_DIR / "kantoorlijst.txt";
+  auto [server, port] = start_server(config, {}, [](std::intptr_t) { return false; });
+  const std::string lijst = "Jansen\n";
+  for (const std::string& request :
+       {get("/"), "POST /kantoorlijst HTTP/1.0\r\nHost: 127.0.0.1\r\nContent-Length: " +
+                      std::to_string(lijst.size()) + "\r\n\r\n" + lijst}) {
+    const RawAnswer answer = raw_request(port, request);
+    EXPECT_EQ(answer.code(), 403) << request;
+    expect_security_headers(answer);
+  }
+  EXPECT_FALSE(fs::exists(config.DATA_DIR));
+}
 
 TEST(ServerShutdown, StopsAcceptingAndReturns) {
   testing::TempDir dir;

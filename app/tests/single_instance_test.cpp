@@ -1,14 +1,18 @@
 #include "shell/single_instance.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <stdexcept>
 
+#include "platform/files.h"
 #include "platform/session_lock.h"
 #include "support.h"
 
 namespace verhulzen {
 namespace {
+namespace fs = std::filesystem;
 
 struct PoortGeval {
   const char* record;
@@ -54,16 +58,46 @@ TEST(SingleInstance, NamesTheGuardAfterThePackageIdentityAlone) {
   EXPECT_EQ(guard_naam(config), "Local\\DrovelVerhulzen-Store");
 }
 
-TEST(SingleInstance, TheSessionLockIsHeldOncePerName) {
+TEST(SingleInstance, TheSessionLockIsHeldOncePerNameInTheRuntimeFolderElseTheDataFolder) {
   const testing::TempDir runtime;
-  // NOLINTNEXTLINE(concurrency-mt-unsafe)
-  ASSERT_EQ(setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1), 0);
-  const auto eerste = platform::create_session_lock("Local\\VerhulzenProef");
-  EXPECT_NE(eerste.handle, 0);
-  EXPECT_FALSE(eerste.already_exists);
-  EXPECT_TRUE(platform::create_session_lock("Local\\VerhulzenProef").already_exists);
-  EXPECT_FALSE(platform::create_session_lock("Local\\VerhulzenProef-Store").already_exists);
+  const testing::TempDir data;
+  for (const bool met_runtime : {true, false}) {
+    if (met_runtime) {
+      // NOLINTNEXTLINE(concurrency-mt-unsafe)
+      ASSERT_EQ(setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1), 0);
+    } else {
+      unsetenv("XDG_RUNTIME_DIR");  // NOLINT(concurrency-mt-unsafe)
+    }
+    const std::string naam = std::string("Local\\VerhulzenProef") + (met_runtime ? "" : "-2");
+    const auto eerste = platform::create_session_lock(naam, data.path());
+    EXPECT_NE(eerste.handle, 0);
+    EXPECT_FALSE(eerste.already_exists);
+    EXPECT_TRUE(platform::create_session_lock(naam, data.path()).already_exists);
+    EXPECT_FALSE(platform::create_session_lock(naam + "-Store", data.path()).already_exists);
+    const fs::path map = met_runtime ? runtime.path() : data.path();
+    EXPECT_TRUE(fs::exists(map / (naam.substr(6) + ".lock"))) << map;
+  }
+}
+
+TEST(SingleInstance, WithoutAUsableLockTheProgramStopsWithAMessage) {
+  const testing::TempDir data;
   unsetenv("XDG_RUNTIME_DIR");  // NOLINT(concurrency-mt-unsafe)
+  try {
+    platform::create_session_lock("Local\\VerhulzenProef", data.path() / "ontbreekt");
+    ADD_FAILURE() << "a lock in a folder that is missing";
+  } catch (const platform::UnusableLocation& fout) {
+    EXPECT_EQ(std::string(fout.what()),
+              "De vergrendeling " + (data.path() / "ontbreekt" / "VerhulzenProef.lock").string() +
+                  " kan niet worden aangemaakt: een map op dat pad bestaat niet. Zonder "
+                  "vergrendeling zou Drovel Verhulzen twee keer tegelijk kunnen draaien; daarom "
+                  "start het niet.");
+  }
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can leave a file of another user";
+  // Another user could hold the lock of a file that is theirs.
+  data.write("VerhulzenProef.lock", "");
+  ASSERT_EQ(::chown((data.path() / "VerhulzenProef.lock").c_str(), 65534, 65534), 0);
+  EXPECT_THROW(platform::create_session_lock("Local\\VerhulzenProef", data.path()),
+               platform::UnsafeLocation);
 }
 
 }  // namespace

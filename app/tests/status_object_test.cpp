@@ -73,6 +73,14 @@ TEST(StatusObject, BlocksByTheFirstRuleThatHolds) {
        "update"},
       {"store min 1.40", read_exact_json(R"({"info": {"store_min_required": 1.40}})").value(), true,
        "update"},
+      // No version at all: absent, like any unreadable field.
+      {"min 1E400", read_exact_json(R"({"info": {"min_required": 1E400}})").value(), false,
+       nullptr},
+      {"min -1E400", read_exact_json(R"({"info": {"min_required": -1E400}})").value(), false,
+       nullptr},
+      {"min as an object", {{"info", {{"min_required", {{"versie", "9"}}}}}}, false, nullptr},
+      {"store min 1E400", read_exact_json(R"({"info": {"store_min_required": 1E400}})").value(),
+       true, nullptr},
   };
   for (const auto& c : cases) EXPECT_EQ(status_of(c.s, c.store)["blokkeer"], c.blokkeer) << c.name;
 }
@@ -113,6 +121,13 @@ TEST(StatusObject, VersionNoteAndDownloadFollowTheEdition) {
   const Json missing = status_of({{"info", "geen object"}});
   EXPECT_EQ(missing["laatste"], nullptr);
   EXPECT_EQ(missing["notitie"], nullptr);
+
+  for (const char* feed :
+       {R"({"version": true})", R"({"version": 1E400})", R"({"version": [2]})"}) {
+    const Json unreadable = status_of({{"info", read_exact_json(feed).value()}});
+    EXPECT_EQ(unreadable["laatste"], nullptr) << feed;
+    EXPECT_EQ(unreadable["nieuwer"], false) << feed;
+  }
 }
 
 std::string local_date(double epoch) {

@@ -141,6 +141,29 @@ describe('private folders and files', { concurrency: true }, () => {
     }));
   });
 
+  test('a home folder where nothing can be made ends with a Dutch message that names the folder and why', { skip: process.getuid() !== 0 && 'only root can mount a folder read-only or start a process of another user' }, async (t) => {
+    // Another user's start needs a package and a home folder it may reach.
+    const open = mkdtempSync(join(tmpdir(), 'verhulzen-open-'));
+    t.after(() => rmSync(open, { recursive: true, force: true }));
+    chmodSync(open, 0o755);
+    copyFileSync(pakket, join(open, 'DrovelVerhulzen'));
+    chmodSync(join(open, 'DrovelVerhulzen'), 0o755);
+    const gevallen = [
+      ['on a read-only disk', mkdtempSync(join(werk, 'home-')),
+        (home) => ['unshare', '-m', 'sh', '-c', 'mount --bind "$0" "$0" && mount -o remount,bind,ro "$0" && exec "$1"', home, pakket],
+        'de schijf is alleen-lezen'],
+      ['of another user', mkdtempSync(join(open, 'home-')),
+        () => ['setpriv', '--reuid=nobody', '--regid=nogroup', '--clear-groups', join(open, 'DrovelVerhulzen')],
+        'daarvoor hebt u geen rechten'],
+    ];
+    await Promise.all(gevallen.map(async ([naam, home, opdracht, reden]) => {
+      chmodSync(home, 0o755);
+      const einde = await volg(opdracht(home), omgevingVan(home, { VERHULZEN_GEEN_BROWSER: '1' })).klaar;
+      assert.equal(einde.code, 2, `${naam}: ${einde.stderr}`);
+      assert.equal(einde.stderr, `Drovel Verhulzen kan niet starten: de map ${join(home, '.local')} kan niet worden aangemaakt: ${reden}.\n`, naam);
+    }));
+  });
+
   test('a link in place of the runtime or the profiles folder is refused with a message, and where it points stays untouched', async (t) => {
     // A folder of the user's own elsewhere, holding what the clean-ups would take for theirs.
     const eigenMapElders = (g) => {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows package under Wine, as a user starts it: it serves the page on the
-# loopback address, runs its self-test, and leaves no unpacked files behind.
+# loopback address to its user alone, runs its self-test, and leaves no unpacked
+# files behind.
 # Wine has no Windows OCR, so the self-test's one expected finding is "/ocr: ".
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -16,7 +17,8 @@ rm -rf "$data"
 
 echo "smoke: $program, $(stat -c %s "$program") bytes"
 
-# 1. The page, served to curl while the program runs without a window.
+# 1. The program serves while it runs without a window, to its user's own processes
+# alone: curl, a program of the host and no Windows process of this user, gets 403.
 VERHULZEN_GEEN_BROWSER=1 VERHULZEN_GEEN_UPDATE=1 VERHULZEN_LOOPTIJD=8 "$wine_run" "$program" &
 program_pid=$!
 trap 'kill "$program_pid" 2>/dev/null || true' EXIT
@@ -26,16 +28,15 @@ for _ in $(seq 150); do
 done
 [[ -s $data/instance.json ]] || fail "no instance record in $data"
 port=$(sed -n 's/.*"port": \([0-9]*\).*/\1/p' "$data/instance.json")
-page=$(curl -sS --max-time 10 --noproxy '*' -D "$data.head" "http://127.0.0.1:$port/")
-grep -q '^HTTP/1.[01] 200' "$data.head" || fail "the page did not answer 200: $(head -1 "$data.head")"
-grep -qi '<title>' <<<"$page" || fail "the page has no title"
-echo "smoke: page served on 127.0.0.1:$port ($(wc -c <<<"$page") bytes): $(grep -o '<title>[^<]*' <<<"$page" | head -1 | cut -c8-)"
+curl -sS --max-time 10 --noproxy '*' -D "$data.head" -o /dev/null "http://127.0.0.1:$port/"
+grep -q '^HTTP/1.[01] 403' "$data.head" || fail "curl was not refused: $(head -1 "$data.head")"
+echo "smoke: 127.0.0.1:$port refused curl, which is no process of this user"
 wait "$program_pid" || fail "the program ended with status $?"
 trap - EXIT
 rm -f "$data.head"
 [[ ! -e $data/instance.json ]] || fail "the instance record stayed behind"
 
-# 2. The self-test.
+# 2. The self-test: the page and the routes served to the program's own requests.
 status=0
 report=$("$wine_run" "$program" --zelftest | tr -d '\r') || status=$?
 echo "$report" | sed 's/^/smoke: zelftest: /' | cut -c1-160

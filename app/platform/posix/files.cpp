@@ -9,10 +9,12 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
 #include "platform/environment.h"
+#include "platform/posix/error_in_dutch.h"
 
 namespace verhulzen::platform {
 
@@ -113,9 +115,10 @@ std::optional<std::string> problem_of(const struct stat& info, const Kind& kind,
   return std::nullopt;
 }
 
+// `what` follows the folder: "kan niet worden aangemaakt".
 [[noreturn]] void fail(const char* what, const std::filesystem::path& path) {
-  throw std::filesystem::filesystem_error(what, path,
-                                          std::error_code(errno, std::generic_category()));
+  const std::string why = error_in_dutch(errno);
+  throw std::runtime_error("De map " + path.string() + " " + what + ": " + why + ".");
 }
 
 // Parents that exist stay as they are (the home folder, /tmp); the ones made here
@@ -126,9 +129,10 @@ void create_missing_parents(const std::filesystem::path& folder) {
   create_missing_parents(folder.parent_path());
   if (::mkdir(folder.c_str(), kPrivateFolder) != 0) {
     if (errno == EEXIST) return;
-    fail("kan de map niet aanmaken", folder);
+    fail("kan niet worden aangemaakt", folder);
   }
-  if (::chmod(folder.c_str(), kPrivateFolder) != 0) fail("kan de map niet afschermen", folder);
+  if (::chmod(folder.c_str(), kPrivateFolder) != 0)
+    fail("kan niet alleen voor u toegankelijk worden gemaakt", folder);
 }
 
 bool write_all(int fd, std::string_view bytes) {
@@ -174,7 +178,7 @@ void remove_stale_temporaries(const std::filesystem::path& path) {
 void create_private_folder(const std::filesystem::path& folder) {
   create_missing_parents(folder.parent_path());
   if (::mkdir(folder.c_str(), kPrivateFolder) != 0 && errno != EEXIST) {
-    fail("kan de map niet aanmaken", folder);
+    fail("kan niet worden aangemaakt", folder);
   }
   // A link that another user made could point elsewhere later: the link must be ours.
   struct stat entry {};
@@ -183,7 +187,7 @@ void create_private_folder(const std::filesystem::path& folder) {
     throw UnsafeLocation(*problem_of(entry, kFolder, folder));
   }
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // NOLINT
-  if (fd < 0) fail("kan de map niet openen", folder);
+  if (fd < 0) fail("kan niet worden geopend", folder);
   struct stat info {};
   std::optional<std::string> problem;
   bool narrowed = true;
@@ -197,7 +201,7 @@ void create_private_folder(const std::filesystem::path& folder) {
   if (problem) throw UnsafeLocation(*problem);
   if (!narrowed) {
     errno = error;
-    fail("kan de map niet afschermen", folder);
+    fail("kan niet alleen voor u toegankelijk worden gemaakt", folder);
   }
 }
 

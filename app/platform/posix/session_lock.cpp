@@ -1,6 +1,6 @@
 // POSIX side of the session lock: an flock on a file in the user's runtime
-// folder. The kernel drops the lock with the last descriptor, so a killed
-// instance never leaves a guard behind.
+// folder, else in the data folder. The kernel drops the lock with the last
+// descriptor, so a killed instance never leaves a guard behind.
 #include "platform/session_lock.h"
 
 #include <fcntl.h>
@@ -9,11 +9,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
-#include <optional>
 #include <string_view>
 
 #include "platform/environment.h"
+#include "platform/files.h"
+#include "platform/posix/error_in_dutch.h"
 
 namespace verhulzen::platform {
 namespace fs = std::filesystem;
@@ -22,38 +22,46 @@ namespace {
 
 constexpr std::string_view kSessionNamespace = "Local\\";
 
-// A folder only this user may enter: the runtime folder of the session, else
-// one of our own under /tmp, refused when someone else owns it or may enter it.
-std::optional<fs::path> runtime_folder() {
+// Both are this user's alone. A folder of our own under /tmp, as used before, could
+// be made first by another user, and then the program had no guard.
+fs::path lock_folder(const fs::path& own_folder) {
   if (auto runtime = environment_variable("XDG_RUNTIME_DIR"); runtime && !runtime->empty()) {
-    return fs::path(*runtime);
+    return *runtime;
   }
-  fs::path folder = "/tmp/drovel-verhulzen-" + std::to_string(geteuid());
-  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
-  struct stat info {};
-  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid() ||
-      (info.st_mode & 0077) != 0) {
-    return std::nullopt;
-  }
-  return folder;
+  return own_folder;
 }
 
 }  // namespace
 
-SessionLock create_session_lock(const std::string& name) {
+SessionLock create_session_lock(const std::string& name, const fs::path& own_folder) {
   std::string_view file_name = name;
   if (file_name.substr(0, kSessionNamespace.size()) == kSessionNamespace) {
     file_name.remove_prefix(kSessionNamespace.size());
   }
-  const auto folder = runtime_folder();
-  if (!folder) return {};
-  const fs::path path = *folder / (std::string(file_name) + ".lock");
+  const fs::path path = lock_folder(own_folder) / (std::string(file_name) + ".lock");
   const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return {};
+  if (fd < 0) {
+    const std::string why = error_in_dutch(errno);
+    throw UnusableLocation("De vergrendeling " + path.string() +
+                           " kan niet worden aangemaakt: " + why +
+                           ". Zonder vergrendeling zou Drovel Verhulzen twee keer tegelijk kunnen "
+                           "draaien; daarom start het niet.");
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || info.st_uid != geteuid()) {
+    close(fd);
+    throw UnsafeLocation(private_file_problem(path).value_or("Het bestand " + path.string() +
+                                                             " kan niet worden gebruikt."));
+  }
+  // Whoever may open the file can take the lock; the umask may have left others that.
+  fchmod(fd, 0600);
   if (flock(fd, LOCK_EX | LOCK_NB) == 0) return {fd, false};
   const bool held = errno == EWOULDBLOCK;
   close(fd);
-  return {0, held};
+  if (!held) {
+    throw UnusableLocation("De vergrendeling " + path.string() + " kan niet worden gebruikt.");
+  }
+  return {0, true};
 }
 
 }  // namespace verhulzen::platform

@@ -8,12 +8,17 @@
 
 namespace verhulzen::platform {
 
-SessionLock create_session_lock(const std::string& name) {
+SessionLock create_session_lock(const std::string& name,
+                                const std::filesystem::path& /*own_folder*/) {
   const HANDLE mutex = CreateMutexW(nullptr, FALSE, widen(name).c_str());
   // Read at once, before any other call can change it.
   const DWORD error = GetLastError();
-  return {reinterpret_cast<std::intptr_t>(mutex),
-          mutex != nullptr && error == ERROR_ALREADY_EXISTS};
+  if (mutex != nullptr && error == ERROR_ALREADY_EXISTS) {
+    // Held, the handle would keep the name taken after its holder has ended.
+    CloseHandle(mutex);
+    return {0, true};
+  }
+  return {reinterpret_cast<std::intptr_t>(mutex), false};
 }
 
 }  // namespace verhulzen::platform

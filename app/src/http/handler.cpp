@@ -125,9 +125,13 @@ Handler::Handler(Connection& connection, const Config& config,
                  std::chrono::milliseconds ocr_wait)
     : connection_(connection), config_(config), web_folder_(web_folder), ocr_wait_(ocr_wait) {}
 
-void Handler::serve() {
+void Handler::serve(bool from_own_user) {
   try {
-    answer_request();
+    if (from_own_user) {
+      answer_request();
+    } else {
+      send_error(403);
+    }
     connection_.close();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "verhulzen: request ended: %s\n", error.what());

@@ -29,8 +29,10 @@ class Handler {
   Handler(Connection& connection, const Config& config,
           const std::optional<platform::WebFolder>& web_folder, std::chrono::milliseconds ocr_wait);
 
-  // Reads one request and answers it; errors end the request, never the server.
-  void serve();
+  // Reads one request and answers it; a connection that does not come from a
+  // process of this user gets 403 before its request is read. Errors end the
+  // request, never the server.
+  void serve(bool from_own_user);
 
  private:
   void answer_request();

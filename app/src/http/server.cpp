@@ -30,7 +30,7 @@ struct Server::Arriving {
 
 // The system picks the free port while binding, so no other program can take it
 // between choosing and listening.
-Server::Server(const Config& config, const ServerLimits& limits)
+Server::Server(const Config& config, const ServerLimits& limits, OwnUserCheck from_own_user)
     : config_(std::make_shared<const Config>(config)),
       limits_(limits),
       web_folder_(std::make_shared<const std::optional<platform::WebFolder>>(
@@ -40,11 +40,12 @@ Server::Server(const Config& config, const ServerLimits& limits)
       pause_(*context_),
       port_(acceptor_.local_endpoint().port()),
       threads_(ConnectionThreads::create(
-          [config = config_, folder = web_folder_, limits](Accepted accepted) {
+          [config = config_, folder = web_folder_, limits, from_own_user](Accepted accepted) {
             try {
+              const bool own = from_own_user(accepted.socket.native_handle());
               Connection connection(std::move(accepted.socket), limits.timeouts,
                                     std::move(accepted.received), accepted.peer_closed);
-              Handler(connection, *config, *folder, limits.ocr_wait).serve();
+              Handler(connection, *config, *folder, limits.ocr_wait).serve(own);
             } catch (const std::system_error& failure) {
               std::fprintf(stderr, "verhulzen: connection dropped: %s\n", failure.what());
             }
@@ -148,8 +149,9 @@ void Server::shutdown() {
   threads_->end_waiting();
 }
 
-StartedServer start_server(const Config& config, const ServerLimits& limits) {
-  auto server = std::make_unique<Server>(config, limits);
+StartedServer start_server(const Config& config, const ServerLimits& limits,
+                           OwnUserCheck from_own_user) {
+  auto server = std::make_unique<Server>(config, limits, from_own_user);
   const std::uint16_t port = server->port();
   return {std::move(server), port};
 }

@@ -14,10 +14,14 @@
 
 #include "http/connection.h"
 #include "http/connection_threads.h"
+#include "platform/socket_owner.h"
 #include "platform/web_folder.h"
 #include "shell/config.h"
 
 namespace verhulzen {
+
+// Whether a connection comes from a process of this user, given its socket.
+using OwnUserCheck = bool (*)(std::intptr_t socket);
 
 struct ServerLimits {
   ConnectionTimeouts timeouts;
@@ -34,7 +38,11 @@ struct ServerLimits {
 class Server {
  public:
   // Binds to a free port of 127.0.0.1 and starts accepting on a thread of its own.
-  explicit Server(const Config& config, const ServerLimits& limits = {});
+  // Every user of the machine can reach that port, but what the routes tell and
+  // change is this user's alone: `from_own_user` is asked once per connection,
+  // before its request is read.
+  explicit Server(const Config& config, const ServerLimits& limits = {},
+                  OwnUserCheck from_own_user = platform::peer_is_own_user);
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
   ~Server();
@@ -79,6 +87,7 @@ struct StartedServer {
   std::uint16_t port;
 };
 
-StartedServer start_server(const Config& config, const ServerLimits& limits = {});
+StartedServer start_server(const Config& config, const ServerLimits& limits = {},
+                           OwnUserCheck from_own_user = platform::peer_is_own_user);
 
 }  // namespace verhulzen

@@ -125,7 +125,7 @@ int hoofdlijn(const Config& config, const std::vector<std::string>& args) {
   _oude_profielen_wissen(config.PROFIELEN, config.PROFIEL_DIR, config.OUD_PROFIEL);
   if (!gezet("VERHULZEN_GEEN_UPDATE")) {
     // The check may outlive this flow, so it keeps a configuration of its own.
-    wacht_op_updatecontrole([config] { controleer_online(config); }, 6s);
+    wacht_op_updatecontrole([config] { controleer_online(config); }, UPDATE_WACHTTIJD);
   }
 
   auto [srv, poort] = start_server(config);
@@ -184,7 +184,7 @@ int main_flow(const Config& config, const std::vector<std::string>& args) {
   platform::ensure_standard_streams();
   try {
     return hoofdlijn(config, args);
-  } catch (const platform::UnsafeLocation& fout) {
+  } catch (const platform::UnusableLocation& fout) {
     _melding(fout.what());
   } catch (const std::exception& fout) {
     std::cerr << "Fout: " << fout.what() << std::endl;

@@ -32,6 +32,9 @@ void datamap_inrichten(const Config& config);
 // folder of a process that runs from a package.
 void kantoorlijst_overnemen(const Config& config);
 
+// How long the start-up waits for its update check before it serves.
+inline constexpr std::chrono::seconds UPDATE_WACHTTIJD{6};
+
 // Runs the update check on a thread of its own and waits for it at most
 // `grens`; a check that takes longer goes on alone.
 void wacht_op_updatecontrole(std::function<void()> controle, std::chrono::milliseconds grens);

@@ -18,7 +18,11 @@ std::string guard_naam(const Config& config);
 // then holds the guard until it ends, or runs without one when the guard is
 // switched off or cannot be made). When another instance holds it, hands over
 // and returns the exit status: 0 after a window was opened on that instance,
-// 1 after it did not answer and the user was told.
+// 1 after it did not answer and the user was told. Only the instance that the
+// record names counts, running as this user and listening on the record's port;
+// until there is one, the holder is still starting and is waited for as long as
+// a start-up takes. A holder that ends meanwhile leaves the guard to this process,
+// which then runs as the instance.
 std::optional<int> _single_instance(const Config& config);
 
 // The port of an instance record: a JSON number (cut to its integer part) or a

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <optional>
 #include <set>
 #include <vector>
 
+#include "json/exact_json.h"
 #include "ocr/ocr_service.h"
 #include "text/http_date.h"
 #include "text/utf8.h"
@@ -28,6 +30,17 @@ const Json& member(const Json& object, const char* key) {
   static const Json missing;
   const auto found = object.find(key);
   return found == object.end() ? missing : *found;
+}
+
+// A version field of the feed, or a missing value when it holds no version: one that
+// is neither text nor number, or a number beyond a double's range (1E400, -1E400),
+// counts as absent, as other unreadable fields do.
+const Json& version_member(const Json& info, const char* key) {
+  static const Json missing;
+  const Json& value = member(info, key);
+  if (value.is_string()) return value;
+  if (const auto number = number_value(value); number && std::isfinite(*number)) return value;
+  return missing;
 }
 
 bool lower_than_app(const Json& version) { return versie(APP_VERSION) < versie(version); }
@@ -67,7 +80,7 @@ std::optional<double> start_of_day(const Json& expires) {
 
 std::optional<const char*> blocking_reason(const Json& s, const Json& info, double nu, bool store) {
   if (store) {
-    const Json& minimum = member(info, "store_min_required");
+    const Json& minimum = version_member(info, "store_min_required");
     if (!is_empty(minimum) && lower_than_app(minimum)) return "update";
     return std::nullopt;
   }
@@ -78,7 +91,7 @@ std::optional<const char*> blocking_reason(const Json& s, const Json& info, doub
   const double laatst =
       status_time(s, "gecontroleerd").value_or(status_time(s, "eerste_start").value_or(nu));
   if (nu - laatst > WEEK) return "offline";
-  const Json& minimum = member(info, "min_required");
+  const Json& minimum = version_member(info, "min_required");
   if (!is_empty(minimum) && lower_than_app(minimum)) return "update";
   return std::nullopt;
 }
@@ -125,7 +138,7 @@ Json text_or_null(const Json& value, std::size_t length) {
 Json bouw_status(const Json& s, double nu, bool store, const Json& ocr) {
   const Json& stored = member(s, "info");
   const Json info = stored.is_object() ? stored : Json::object();
-  const Json& version = member(info, "version");
+  const Json& version = version_member(info, "version");
   const auto download = veilige_link(member(info, "download_url"));
   const auto reason = blocking_reason(s, info, nu, store);
 

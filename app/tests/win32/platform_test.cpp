@@ -74,15 +74,15 @@ TEST(WindowsEnvironment, LocalAppDataCountsWheneverItExistsElseTheHomeFolder) {
 
 TEST(WindowsSessionLock, TheSecondHolderLearnsTheNameIsTaken) {
   const std::string name = "Local\\DrovelVerhulzen-test-" + std::to_string(platform::process_id());
-  const auto first = platform::create_session_lock(name);
+  const auto first = platform::create_session_lock(name, {});
   ASSERT_NE(first.handle, 0);
   EXPECT_FALSE(first.already_exists);
-  const auto second = platform::create_session_lock(name);
+  const auto second = platform::create_session_lock(name, {});
   EXPECT_TRUE(second.already_exists);
-  CloseHandle(reinterpret_cast<HANDLE>(second.handle));
+  EXPECT_EQ(second.handle, 0) << "the second holds nothing";
   CloseHandle(reinterpret_cast<HANDLE>(first.handle));
-  // With the last handle closed the name is free again.
-  const auto again = platform::create_session_lock(name);
+  // With the first holder's handle closed the name is free again.
+  const auto again = platform::create_session_lock(name, {});
   EXPECT_FALSE(again.already_exists);
   CloseHandle(reinterpret_cast<HANDLE>(again.handle));
 }
