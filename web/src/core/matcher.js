@@ -1,6 +1,7 @@
 // The matcher: one ordered alternation of the search patterns of every
-// written form of every active entity, longest form first, and the
-// replacement of its matches.
+// written form of every entity, longest form first, and the replacement of
+// its matches. A switched-off entity's forms are searched too: the text they
+// cover stays as written, and no other entity's form replaces words inside it.
 import { AFTER, BEFORE } from './boundaries.js';
 import { isNumCat } from './categories.js';
 import { normNum, normText, zichtbareTekst } from './normalise.js';
@@ -48,8 +49,8 @@ export function buildMatcher(entities) {
   const items = [];
   let namen = null;
   const voornamen = () => (namen ??= voornamenInLijst(entities));
-  for (const ent of entities ?? []) {
-    if (!ent.active) continue;
+  let active = false;
+  for (const ent of (entities ?? []).filter(Boolean)) {
     const num = isNumCat(ent.cat);
     const ownNames = ownNamesIfSurname(ent);
     for (const f of searchForms(ent)) {
@@ -60,9 +61,11 @@ export function buildMatcher(entities) {
       if (!lookup.has(key)) lookup.set(key, ent);
       else if (!num) continue;
       items.push(alternative(ent, f, ownNames(f), voornamen));
+      active ||= Boolean(ent.active);
     }
   }
-  if (!items.length) return null;
+  // Switched-off entities only hold their text.
+  if (!active) return null;
   items.sort((a, b) => b.length - a.length);
   // Text forms are one per key already; number forms written with other
   // separators may give the same pattern. Comparing the long patterns of
@@ -93,7 +96,8 @@ export function replaceWith(text, matcher, fn, counts, geweigerd) {
   if (!matcher || !text) return text;
   const replace = (m, at) => {
     const ent = entityFor(matcher, m);
-    if (!ent) return m;
+    // A switched-off entity's text goes as written.
+    if (!ent || !ent.active) return m;
     if (counts) counts[ent.id] = (counts[ent.id] ?? 0) + 1;
     return String(fn(ent, m, at));
   };
