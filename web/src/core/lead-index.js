@@ -14,6 +14,7 @@
 // Only a surname alone that the expression's guard leaves is replaced here
 // where detection finds it there (see surname-guard.js).
 import { BEFORE, boundaryAfter } from './boundaries.js';
+import { postcodeStands } from './forms.js';
 import { normNum } from './normalise.js';
 import { refusedPair } from './surname-guard.js';
 
@@ -105,9 +106,10 @@ const classOf = (chars) => '[' + [...chars].map((c) => (c === ' ' ? String.raw`\
 
 // alternatives: in the alternation's order, each { leads, core, body,
 // maxSep, words (text forms) or parts, plus, open, slash and context (number
-// forms), guard }: core is the form's pattern, body that with its end
+// forms), guard, place }: core is the form's pattern, body that with its end
 // condition; guard, for a surname alone, the test of the conditions around
-// it, and context, for a short number, the sources of the conditions around it.
+// it; context, for a number, the sources of the conditions around it; place,
+// whether it is a place's form, which a short postcode stands before.
 export function leadIndex(alternatives) {
   const roots = { T: newNode(), N: newNode() };
   const firsts = new Set();
@@ -164,16 +166,16 @@ export function leadIndex(alternatives) {
       const {
         parts, plus, open, slash, context,
       } = alt;
-      const before = context && new RegExp(context.before, 'uy');
-      const after = context && new RegExp(context.after, 'uy');
-      return (text, p) => {
+      const before = new RegExp(context.before, 'uy');
+      const after = new RegExp(context.after, 'uy');
+      return (text, p, pass) => {
         let i = p;
         if (open && text[i] === '(') i++;
-        if (before && !holdsAt(before, text, i)) return null;
+        const start = i;
         if (plus && text[i++] !== '+') return null;
         for (let k = 0; k < parts.length; k++) {
           const { ch, sep } = parts[k];
-          if (k > 0 && context) {
+          if (k > 0 && context.short) {
             if (!sepAt(text, i, sep)) return null;
             i += sep.length;
           } else if (k > 0 && !isNumberChar(text[i], ch)) {
@@ -184,7 +186,8 @@ export function leadIndex(alternatives) {
           if (!isNumberChar(text[i], ch)) return null;
           i += 1;
         }
-        return boundaryAfter(text, i) && (!after || holdsAt(after, text, i)) ? i : null;
+        if (!boundaryAfter(text, i) || !holdsAt(before, text, start) || !holdsAt(after, text, i)) return null;
+        return !context.postcode || postcodeStands(text, start, i, (j) => placeAt(text, j, pass), pass.kolom) ? i : null;
       };
     }
     if (!alt.core.endsWith(String.raw`\s+`)) {
@@ -207,9 +210,9 @@ export function leadIndex(alternatives) {
     const alt = alternatives[i];
     if (alt.test) return alt.test;
     const body = bodyTester(alt);
-    if (!alt.guard) return (alt.test = body);
+    if (!alt.guard) return (alt.test = (text, p, refused, pass) => body(text, p, pass));
     alt.test = (text, p, refused, pass) => {
-      const end = body(text, p);
+      const end = body(text, p, pass);
       if (end === null || !alt.guard.holdsBack(text, p, end, pass)) return end;
       refused?.add(refusedPair(text, p, end));
       return null;
@@ -220,23 +223,35 @@ export function leadIndex(alternatives) {
   // Jumps to the next position where some form can start.
   const starter = new RegExp('(?=' + classOf(firsts) + ')' + BEFORE, 'gu');
 
-  function matchAt(text, p, refused, pass) {
+  // The alternatives that can start at p, in the alternation's order.
+  function candidatesAt(text, p) {
     const c = codePointAt(text, p);
     const found = [];
     if (textFirsts.has(isSpace(c) ? ' ' : c)) walkText(roots.T, text, p, found);
     if (ALNUM.test(c) || c === '+' || c === '(') walkNumber(roots.N, text, p, maxSep, found);
-    if (!found.length) return null;
-    const candidates = found.length === 1 ? found[0] : found.flat().sort((a, b) => a - b);
-    for (const i of candidates) {
+    if (found.length < 2) return found[0] ?? [];
+    return found.flat().sort((a, b) => a - b);
+  }
+
+  function matchAt(text, p, refused, pass) {
+    for (const i of candidatesAt(text, p)) {
       const end = tester(i)(text, p, refused, pass);
       if (end !== null) return end;
     }
     return null;
   }
 
-  // `pass` holds what the guards learn about the text during one replacement.
-  function replace(text, fn, refused) {
-    const pass = {};
+  // Whether a place's form begins at p.
+  function placeAt(text, p, pass) {
+    return p < text.length && candidatesAt(text, p).some((i) => alternatives[i].place && tester(i)(text, p, null, pass) !== null);
+  }
+
+  // `search`: the set that collects the surname pairs the guards refuse, and
+  // the heading of the column whose cell the text is. `pass` holds that
+  // heading and what the guards learn about the text during one replacement.
+  function replace(text, fn, search = {}) {
+    const { refused, kolom } = search;
+    const pass = { kolom };
     let out = '';
     let last = 0;
     starter.lastIndex = 0;

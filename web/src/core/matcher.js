@@ -6,7 +6,7 @@ import { AFTER, BEFORE } from './boundaries.js';
 import { isNumCat } from './categories.js';
 import { normNum, normText, zichtbareTekst } from './normalise.js';
 import {
-  formKey, formPattern, numberContext, numberParts, opensWithParen, searchForms, takesSlash, textKey,
+  formKey, formPattern, numberContext, numberParts, opensWithParen, postcodeStandsSource, searchForms, takesSlash, textKey,
 } from './forms.js';
 import { leadIndex, leadsOf } from './lead-index.js';
 import { placeholder } from './placeholders.js';
@@ -22,17 +22,20 @@ function alternative(ent, f, own, voornamen) {
   const num = isNumCat(ent.cat);
   const open = opensWithParen(ent.cat, f);
   const guard = own && surnameGuard(own, voornamen(), ent.value);
-  // A short number's conditions around it belong to its own pattern.
+  // A number's conditions around it belong to its own pattern.
   const context = numberContext(ent.cat, f);
   const core = (context ? context.before : '') + formPattern(ent.cat, f);
   const body = core + AFTER + (context ? context.after : '');
   const parts = num ? numberParts(f) : null;
   return {
-    pattern: BEFORE + (guard ? guard.before : '') + (open ? String.raw`\(?` : '') + body + (guard ? guard.after : ''),
+    // Without the conditions that depend on the other entities: see pattern().
+    head: BEFORE + (guard ? guard.before : '') + (open ? String.raw`\(?` : ''),
+    tail: guard ? guard.after : '',
     core,
     body,
     guard,
     context,
+    place: ent.cat === 'PLAATS',
     length: f.length,
     leads: leadsOf(num, f, open),
     words: num ? null : f.split(/\s+/),
@@ -42,6 +45,13 @@ function alternative(ent, f, own, voornamen) {
     slash: takesSlash(ent.cat),
     maxSep: num ? Math.max(1, ...parts.map(({ sep }) => sep.length)) : 0,
   };
+}
+
+// The one expression's pattern of an alternative; a short postcode also
+// needs the places of the list.
+function pattern(alt, places) {
+  const stands = alt.context?.postcode ? postcodeStandsSource(formPattern('POSTCODE', alt.form), places) : '';
+  return alt.head + alt.body + stands + alt.tail;
 }
 
 export function buildMatcher(entities) {
@@ -60,7 +70,9 @@ export function buildMatcher(entities) {
       // separators is still searched, for that entity ("038 - 421 56 90").
       if (!lookup.has(key)) lookup.set(key, ent);
       else if (!num) continue;
-      items.push(alternative(ent, f, ownNames(f), voornamen));
+      const item = alternative(ent, f, ownNames(f), voornamen);
+      item.form = f;
+      items.push(item);
       active ||= Boolean(ent.active);
     }
   }
@@ -71,13 +83,16 @@ export function buildMatcher(entities) {
   // separators may give the same pattern. Comparing the long patterns of
   // surnames alone would cost a quarter of the build.
   const seen = new Set();
-  const alternatives = items.filter(({ parts, pattern }) => !parts || (!seen.has(pattern) && seen.add(pattern)));
+  const alternatives = items.filter((alt) => !alt.parts || (!seen.has(alt.head + alt.body) && seen.add(alt.head + alt.body)));
   // The one expression is built on first use: its thousands of property
   // classes cost far more to compile than the replacement itself needs.
   let re = null;
   const matcher = {
     get re() {
-      re ??= new RegExp('(?:' + alternatives.map(({ pattern }) => pattern).join('|') + ')', 'gu');
+      if (!re) {
+        const places = alternatives.filter((alt) => alt.place).map((alt) => alt.head + alt.body + alt.tail).join('|');
+        re = new RegExp('(?:' + alternatives.map((alt) => pattern(alt, places)).join('|') + ')', 'gu');
+      }
       return re;
     },
     lookup,
@@ -90,9 +105,10 @@ export function entityFor(matcher, match) {
   return matcher.lookup.get(textKey(match)) ?? matcher.lookup.get('N:' + normNum(match));
 }
 
-// `geweigerd`, when given, collects the surname pairs that were left as
-// they stand (see surname-guard.js), for the leak check to offer.
-export function replaceWith(text, matcher, fn, counts, geweigerd) {
+// `opties`, when given: `geweigerd` collects the surname pairs that were left
+// as they stand (see surname-guard.js), for the leak check to offer;
+// `kolom` is the heading of the table column that `text` is a cell of.
+export function replaceWith(text, matcher, fn, counts, opties) {
   if (!matcher || !text) return text;
   const replace = (m, at) => {
     const ent = entityFor(matcher, m);
@@ -101,8 +117,9 @@ export function replaceWith(text, matcher, fn, counts, geweigerd) {
     if (counts) counts[ent.id] = (counts[ent.id] ?? 0) + 1;
     return String(fn(ent, m, at));
   };
+  const search = { refused: opties?.geweigerd, kolom: opties?.kolom };
   const zicht = zichtbareTekst(text);
-  if (!zicht) return indexes.get(matcher).replace(text, replace, geweigerd);
+  if (!zicht) return indexes.get(matcher).replace(text, replace, search);
   // Invisible characters ("Kui&shy;pers") never break a form: the text is
   // searched without them, and each match replaces its span of the text as
   // it stands, the invisible characters inside it included.
@@ -115,10 +132,10 @@ export function replaceWith(text, matcher, fn, counts, geweigerd) {
     out += text.slice(last, start) + replace(text.slice(start, end), start);
     last = end;
     return m;
-  }, geweigerd);
+  }, search);
   return out + text.slice(last);
 }
 
 export function anonymize(text, matcher, counts, opties) {
-  return replaceWith(text, matcher, (ent) => placeholder(ent, opties), counts, opties?.geweigerd);
+  return replaceWith(text, matcher, (ent) => placeholder(ent, opties), counts, opties);
 }
