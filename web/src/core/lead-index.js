@@ -14,6 +14,7 @@
 // Only a surname alone that the expression's guard leaves is replaced here
 // where detection finds it there (see surname-guard.js).
 import { BEFORE, boundaryAfter } from './boundaries.js';
+import { inOtherName, ownWordsEnd } from './form-context.js';
 import { postcodeStands } from './forms.js';
 import { normNum } from './normalise.js';
 import { refusedPair } from './surname-guard.js';
@@ -106,9 +107,11 @@ const classOf = (chars) => '[' + [...chars].map((c) => (c === ' ' ? String.raw`\
 
 // alternatives: in the alternation's order, each { leads, core, body,
 // maxSep, words (text forms) or parts, plus, open, slash and context (number
-// forms), guard, place }: core is the form's pattern, body that with its end
-// condition; guard, for a surname alone, the test of the conditions around
-// it; context, for a number, the sources of the conditions around it; place,
+// forms), guard, around, place }: core is the form's pattern, body that with
+// its end condition; guard, for a surname alone, the test of the conditions
+// around it; around, for a text form, its conditions as part of a longer
+// name and the person's own words it takes along (see form-context.js);
+// context, for a number, the sources of the conditions around it; place,
 // whether it is a place's form, which a short postcode stands before.
 export function leadIndex(alternatives) {
   const roots = { T: newNode(), N: newNode() };
@@ -210,12 +213,17 @@ export function leadIndex(alternatives) {
     const alt = alternatives[i];
     if (alt.test) return alt.test;
     const body = bodyTester(alt);
-    if (!alt.guard) return (alt.test = (text, p, refused, pass) => body(text, p, pass));
+    const { around, guard } = alt;
+    if (!around && !guard) return (alt.test = (text, p, refused, pass) => body(text, p, pass));
     alt.test = (text, p, refused, pass) => {
       const end = body(text, p, pass);
-      if (end === null || !alt.guard.holdsBack(text, p, end, pass)) return end;
-      refused?.add(refusedPair(text, p, end));
-      return null;
+      if (end === null) return null;
+      if (guard?.holdsBack(text, p, end, pass)) {
+        refused?.add(refusedPair(text, p, end));
+        return null;
+      }
+      if (!around) return end;
+      return inOtherName(around, text, p, end) ? null : ownWordsEnd(around, text, end);
     };
     return alt.test;
   }

@@ -8,6 +8,7 @@ import { normNum, normText, zichtbareTekst } from './normalise.js';
 import {
   formKey, formPattern, numberContext, numberParts, opensWithParen, postcodeStandsSource, searchForms, takesSlash, textKey,
 } from './forms.js';
+import { formContext, personFormsBeside } from './form-context.js';
 import { leadIndex, leadsOf } from './lead-index.js';
 import { placeholder } from './placeholders.js';
 import { ownNamesIfSurname, surnameGuard, voornamenInLijst } from './surname-guard.js';
@@ -17,8 +18,9 @@ const indexes = new WeakMap();
 
 // `own`: the person's first names when `f` is its surname alone;
 // `voornamen`: the first names that may stand before another person's
-// surname, built for the list on the first surname form.
-function alternative(ent, f, own, voornamen) {
+// surname, built for the list on the first surname form; `around`: for a
+// text form, its conditions as part of a longer name (see form-context.js).
+function alternative(ent, f, own, voornamen, around) {
   const num = isNumCat(ent.cat);
   const open = opensWithParen(ent.cat, f);
   const guard = own && surnameGuard(own, voornamen(), ent.value);
@@ -29,11 +31,12 @@ function alternative(ent, f, own, voornamen) {
   const parts = num ? numberParts(f) : null;
   return {
     // Without the conditions that depend on the other entities: see pattern().
-    head: BEFORE + (guard ? guard.before : '') + (open ? String.raw`\(?` : ''),
-    tail: guard ? guard.after : '',
+    head: BEFORE + (around ? around.before : '') + (guard ? guard.before : '') + (open ? String.raw`\(?` : ''),
+    tail: (around ? around.after : '') + (guard ? guard.after : '') + (around ? around.suffix : ''),
     core,
     body,
     guard,
+    around,
     context,
     place: ent.cat === 'PLAATS',
     length: f.length,
@@ -60,9 +63,21 @@ export function buildMatcher(entities) {
   let namen = null;
   const voornamen = () => (namen ??= voornamenInLijst(entities));
   let active = false;
-  for (const ent of (entities ?? []).filter(Boolean)) {
+  const add = (ent, f, own, context) => {
+    const item = alternative(ent, f, own, voornamen, context?.(f) ?? null);
+    item.form = f;
+    items.push(item);
+    active ||= Boolean(ent.active);
+  };
+  const list = (entities ?? []).filter(Boolean);
+  const contexts = [];
+  for (const ent of list) {
     const num = isNumCat(ent.cat);
     const ownNames = ownNamesIfSurname(ent);
+    // Made on its first form that is searched: many entities share all theirs.
+    let context = null;
+    const contextFor = num ? () => null : () => (context ??= formContext(ent));
+    contexts.push(contextFor);
     for (const f of searchForms(ent)) {
       if (!normText(f) || (num && !normNum(f))) continue;
       const key = formKey(ent.cat, f);
@@ -70,12 +85,19 @@ export function buildMatcher(entities) {
       // separators is still searched, for that entity ("038 - 421 56 90").
       if (!lookup.has(key)) lookup.set(key, ent);
       else if (!num) continue;
-      const item = alternative(ent, f, ownNames(f), voornamen);
-      item.form = f;
-      items.push(item);
-      active ||= Boolean(ent.active);
+      add(ent, f, ownNames(f), contextFor());
     }
   }
+  // A person's first names before its surname in another case ("Pieter VAN
+  // DAM"): searched whole, but only where no entity writes them otherwise.
+  list.forEach((ent, i) => {
+    for (const f of personFormsBeside(ent)) {
+      const key = formKey(ent.cat, f);
+      if (lookup.has(key)) continue;
+      lookup.set(key, ent);
+      add(ent, f, null, contexts[i]());
+    }
+  });
   // Switched-off entities only hold their text.
   if (!active) return null;
   items.sort((a, b) => b.length - a.length);
@@ -101,8 +123,16 @@ export function buildMatcher(entities) {
   return matcher;
 }
 
+// A match that took the person's own words along ("De Smet Els") is found
+// by the form it begins with.
 export function entityFor(matcher, match) {
-  return matcher.lookup.get(textKey(match)) ?? matcher.lookup.get('N:' + normNum(match));
+  const ent = matcher.lookup.get(textKey(match)) ?? matcher.lookup.get('N:' + normNum(match));
+  if (ent) return ent;
+  for (let cut = match.search(/,?\s+\S*$/); cut > 0; cut = match.slice(0, cut).search(/,?\s+\S*$/)) {
+    const shorter = matcher.lookup.get(textKey(match.slice(0, cut)));
+    if (shorter) return shorter;
+  }
+  return undefined;
 }
 
 // `opties`, when given: `geweigerd` collects the surname pairs that were left
