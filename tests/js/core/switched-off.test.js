@@ -13,10 +13,10 @@ test('a switched-off name holds its text; its parts are replaced where they stan
   const pieter = ent(1, 'PERSOON', 'Pieter');
   const berg = ent(3, 'PERSOON', 'Van der Berg');
   const geheel = ent(5, 'PERSOON', 'Pieter van der Berg', false);
-  const text = 'Aan: Pieter van der Berg\nBeste Pieter,\nMet vriendelijke groet,\nPieter van der Berg, Van der Berg Advies';
+  const text = 'Aan: Pieter van der Berg\nBeste Pieter,\nMet vriendelijke groet,\nPieter van der Berg\nVan der Berg belt morgen.';
   const counts = {};
   assert.equal(anonymize(text, buildMatcher([pieter, berg, geheel]), counts), [
-    'Aan: Pieter van der Berg', 'Beste [PERSOON_1],', 'Met vriendelijke groet,', 'Pieter van der Berg, [PERSOON_3] Advies',
+    'Aan: Pieter van der Berg', 'Beste [PERSOON_1],', 'Met vriendelijke groet,', 'Pieter van der Berg', '[PERSOON_3] belt morgen.',
   ].join('\n'));
   assert.deepEqual(counts, { 1: 1, 3: 1 });
   // Switched on again, it is replaced whole.

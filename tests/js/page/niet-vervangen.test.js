@@ -36,14 +36,14 @@ test('a switched-off name and a "nooit vervangen" term go out as written, as the
   const blocks = [
     para('Aan: Pieter van der Berg'),
     para('Beste Pieter, de Belastingdienst Utrecht schreef over uw huis in Utrecht.'),
-    para('Met vriendelijke groet,\nPieter van der Berg\nVan der Berg Advies'),
+    para('Met vriendelijke groet,\nPieter van der Berg\nVan der Berg belt morgen.'),
   ];
   S.docs.push({ id: 'd1', name: 'Brief', blocks, warn: [], info: '' });
   const { tekst, counts } = aiTekst('d1');
   assert.equal(tekst, [
     'Aan: Pieter van der Berg',
     'Beste [PERSOON_1], de Belastingdienst Utrecht schreef over uw huis in [PLAATS_1].',
-    'Met vriendelijke groet,\nPieter van der Berg\n[PERSOON_2] Advies',
+    'Met vriendelijke groet,\nPieter van der Berg\n[PERSOON_2] belt morgen.',
   ].join('\n\n'));
   assert.equal(Object.values(counts).reduce((a, b) => a + b), 3);
   assert.equal(zoalsAiHetZiet(blocks), tekst);
