@@ -50,6 +50,7 @@ test('other words beside a form stay readable, and a form alone still restores a
     [['Bram de Graaf'], 'de Graaf, Sanne en de Graaf Bouw', '[PERSOON_1], Sanne en [PERSOON_1] Bouw', 'Bram de Graaf, Sanne en Bram de Graaf Bouw'],
     [['Roos Bakker'], 'Bakker roos; Bakker\nRoos', '[PERSOON_1] roos; [PERSOON_1]\nRoos', 'Roos Bakker roos; Roos Bakker\nRoos'],
     [['Pieter van Dam'], 'Dam, Pieter', 'Dam, Pieter', 'Dam, Pieter'],
+    [['Jan Jansen'], 'JANSEN Jan-Willem', '[PERSOON_1] Jan-Willem', 'Jan Jansen Jan-Willem'],
     // Beside G. Bakker, Sanne Bakker is never restored as "Sanne G. Bakker".
     [['G. Bakker'], 'Sanne Bakker belde G. Bakker.', 'Sanne Bakker belde [PERSOON_1].', 'Sanne Bakker belde G. Bakker.'],
   ];

@@ -97,7 +97,8 @@ export function formContext(ent) {
 // (one blank, or the comma of a list "de Graaf, Bram"), as many as there are.
 function ownWordsAfter(rest) {
   if (!rest.length) return '';
-  const word = '(?:' + rest.map(asWritten).join('|') + String.raw`)(?![\p{L}\p{N}])`;
+  // A word of its own: "Jan" of "Jan-Willem" is no own first name.
+  const word = '(?:' + rest.map(asWritten).join('|') + String.raw`)(?![\p{L}\p{N}]|-\p{L})`;
   return '(?:(?:,' + SP + '*|' + SP + '+)' + word + '(?:' + SP + '+' + word + '){0,' + (rest.length - 1) + '})?';
 }
 
