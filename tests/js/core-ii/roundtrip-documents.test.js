@@ -8,13 +8,11 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
 import { parse } from 'espree';
-import { CATS } from '../../../web/src/core/categories.js';
 import { detect } from '../../../web/src/core/detect.js';
 import { anonymize, buildMatcher, replaceWith } from '../../../web/src/core/matcher.js';
-import { alsGelezen, normNum, normText } from '../../../web/src/core/normalise.js';
 import { restore, segmentsToText } from '../../../web/src/core/restore.js';
-import { dedupe, gedeeldeVarianten, suggestVariants } from '../../../web/src/core/variants.js';
 import { TUSSENVOEGSELS } from '../../../web/src/core/vocabulary.js';
+import { entitiesFor } from '../core/page-entities.js';
 
 const TESTS = ['../../js/core/', '../../js/core-ii/'].map((d) => new URL(d, import.meta.url));
 const RECALL = new URL('../../../bench/recall/', import.meta.url);
@@ -47,32 +45,6 @@ function documents() {
     docs.push({ name: file, text: readFileSync(new URL(file, RECALL), 'utf8').replace(/\[\[[A-Z]+\|([^\]]*)\]\]/g, '$1') });
   }
   return docs;
-}
-
-// As the page adds hits: a value that an entity of its kind already holds is
-// that entity (a number in other separators becomes one of its forms), labels
-// count per prefix, and a surname two persons share becomes a person of its own.
-function entitiesFor(hits) {
-  const ents = [];
-  const counters = {};
-  const num = (cat) => Boolean(CATS[cat].num);
-  const vorm = (cat, v) => (num(cat) ? normNum(v) : alsGelezen(v).toLowerCase());
-  const zoek = (cat, v) => ents.find((e) => num(e.cat) === num(cat) && e.variants.some((x) => vorm(cat, x) === vorm(cat, v)));
-  const voegToe = (cat, value, rol) => {
-    const waarde = normText(value);
-    const bestaand = waarde && zoek(cat, waarde);
-    if (!waarde || bestaand) {
-      if (bestaand && num(cat)) bestaand.variants = dedupe(bestaand.cat, [...bestaand.variants, waarde]);
-      return;
-    }
-    const prefix = rol ?? cat;
-    counters[prefix] = (counters[prefix] ?? 0) + 1;
-    const ent = { id: ents.length + 1, cat, label: `${prefix}_${counters[prefix]}`, value: waarde, variants: suggestVariants(cat, waarde), active: true };
-    ents.push(ent);
-    for (const gedeeld of gedeeldeVarianten(ents.filter((e) => e.cat === 'PERSOON'), ent)) if (!zoek(cat, gedeeld)) voegToe(cat, gedeeld);
-  };
-  for (const hit of hits) voegToe(hit.cat, hit.value, hit.rol);
-  return ents;
 }
 
 // Capitalised words of three letters or more, particles aside: the words that name someone.

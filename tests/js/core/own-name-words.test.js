@@ -5,19 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { anonymize, buildMatcher } from '../../../web/src/core/matcher.js';
 import { restore, segmentsToText } from '../../../web/src/core/restore.js';
-import { gedeeldeVarianten, suggestVariants } from '../../../web/src/core/variants.js';
-
-// Persons as the page adds them: each with its forms, a shared surname split off.
-function personen(...values) {
-  const list = [];
-  for (const value of values) {
-    const ent = { id: list.length + 1, cat: 'PERSOON', value, variants: suggestVariants('PERSOON', value), active: true };
-    list.push(ent);
-    for (const vorm of gedeeldeVarianten(list, ent)) list.push({ id: list.length + 1, cat: 'PERSOON', value: vorm, variants: [vorm], active: true });
-  }
-  list.forEach((e, i) => { e.label = `PERSOON_${i + 1}`; });
-  return list;
-}
+import { personen } from './page-entities.js';
 
 function heenEnTerug(text, list) {
   const uit = anonymize(text, buildMatcher(list));
