@@ -52,9 +52,9 @@ function nameWords(value) {
 
 // For entity `ent`, how each of its forms relates to the value, as the
 // conditions around it in the text: formContext(ent)(f) gives { before,
-// after } pattern sources (possibly empty) and `suffix`, the source of the
-// person's own words the form takes along, or ''. Forms that relate alike
-// share one record.
+// after } pattern sources (possibly empty) and the person's own name words
+// the form leaves out (see suffixSource). Forms that relate alike share one
+// record.
 export function formContext(ent) {
   const value = alsGelezen(ent.value);
   const words = value.toLowerCase().split(' ');
@@ -86,15 +86,18 @@ export function formContext(ent) {
         after += HYPHEN_AFTER + AMPERSAND_AFTER + (ent.cat === 'PERSOON' ? '' : otherWord());
       }
       own ??= ent.cat === 'PERSOON' ? nameWords(value) : [];
-      record = { before, after, suffix: ownWordsAfter(own.filter((w) => !inForm.includes(w.toLowerCase()))) };
+      record = { before, after, rest: own.filter((w) => !inForm.includes(w.toLowerCase())), suffix: null };
       records.set(key, record);
     }
     return record;
   };
 }
 
-// The person's own name words that the form leaves out, right after it
-// (one blank, or the comma of a list "de Graaf, Bram"), as many as there are.
+// The source of the person's own name words that the form leaves out, taken
+// along right after it (one blank, or the comma of a list "de Graaf, Bram"),
+// as many as there are; '' when it leaves none out. Made on first use.
+export const suffixSource = (context) => (context.suffix ??= ownWordsAfter(context.rest));
+
 function ownWordsAfter(rest) {
   if (!rest.length) return '';
   // A word of its own: "Jan" of "Jan-Willem" is no own first name.
@@ -128,8 +131,8 @@ export function inOtherName(context, text, start, end) {
 
 // Where the person's own words beside the match end.
 export function ownWordsEnd(context, text, end) {
-  if (!context.suffix) return end;
-  const re = sticky(context.suffix);
+  if (!context.rest.length) return end;
+  const re = sticky(suffixSource(context));
   re.lastIndex = end;
   return end + re.exec(text)[0].length;
 }

@@ -2,6 +2,7 @@
 // text, and the key that ties a match back to its entity. Invisible
 // characters never count: the matcher reads text without them, so a form is
 // searched without them and its key leaves them out.
+import { AFTER } from './boundaries.js';
 import { isNumCat } from './categories.js';
 import {
   alsGelezen, capFirst, escRe, normNum, zichtbaar,
@@ -25,6 +26,13 @@ export function searchForms(ent) {
     else forms.push(vorm, vorm.toUpperCase(), capFirst(vorm));
   }
   return forms;
+}
+
+// The pattern of a form with the conditions of a number around it (`core`),
+// and that with its end condition (`body`).
+export function formSources(cat, form, context) {
+  const core = (context ? context.before : '') + formPattern(cat, form);
+  return { core, body: core + AFTER + (context ? context.after : '') };
 }
 
 export function formPattern(cat, form) {

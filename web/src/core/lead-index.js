@@ -15,7 +15,7 @@
 // where detection finds it there (see surname-guard.js).
 import { BEFORE, boundaryAfter } from './boundaries.js';
 import { inOtherName, ownWordsEnd } from './form-context.js';
-import { postcodeStands } from './forms.js';
+import { formSources, postcodeStands } from './forms.js';
 import { normNum } from './normalise.js';
 import { refusedPair } from './surname-guard.js';
 
@@ -57,6 +57,9 @@ export function leadsOf(num, form, open) {
 }
 
 const newNode = () => ({ next: new Map(), members: null });
+
+// An alternative's pattern sources, made once on first use.
+export const sourcesOf = (alt) => (alt.sources ??= formSources(alt.cat, alt.form, alt.context));
 
 // One step down the tree; the forms filed there join the candidates.
 function step(node, key, found) {
@@ -105,14 +108,15 @@ function walkNumber(root, text, p, maxSep, found) {
 
 const classOf = (chars) => '[' + [...chars].map((c) => (c === ' ' ? String.raw`\s` : '\\u{' + c.codePointAt(0).toString(16) + '}')).join('') + ']';
 
-// alternatives: in the alternation's order, each { leads, core, body,
-// maxSep, words (text forms) or parts, plus, open, slash and context (number
-// forms), guard, around, place }: core is the form's pattern, body that with
-// its end condition; guard, for a surname alone, the test of the conditions
-// around it; around, for a text form, its conditions as part of a longer
-// name and the person's own words it takes along (see form-context.js);
-// context, for a number, the sources of the conditions around it; place,
-// whether it is a place's form, which a short postcode stands before.
+// alternatives: in the alternation's order, each { cat, form, sources,
+// leads, maxSep, words (text forms) or parts, plus, open, slash and context
+// (number forms), guard, around, place }: sources, the form's pattern (core)
+// and that with its end condition (body), see sourcesOf; guard, for a
+// surname alone, the test of the conditions around it; around, for a text
+// form, its conditions as part of a longer name and the person's own words
+// it takes along (see form-context.js); context, for a number, the sources
+// of the conditions around it; place, whether it is a place's form, which a
+// short postcode stands before.
 export function leadIndex(alternatives) {
   const roots = { T: newNode(), N: newNode() };
   const firsts = new Set();
@@ -193,15 +197,16 @@ export function leadIndex(alternatives) {
         return !context.postcode || postcodeStands(text, start, i, (j) => placeAt(text, j, pass), pass.kolom) ? i : null;
       };
     }
-    if (!alt.core.endsWith(String.raw`\s+`)) {
-      const re = new RegExp(alt.core, 'y');
+    const { core, body } = sourcesOf(alt);
+    if (!core.endsWith(String.raw`\s+`)) {
+      const re = new RegExp(core, 'y');
       return (text, p) => {
         re.lastIndex = p;
         const m = re.exec(text);
         return m && boundaryAfter(text, p + m[0].length) ? p + m[0].length : null;
       };
     }
-    const re = new RegExp(alt.body, 'uy');
+    const re = new RegExp(body, 'uy');
     return (text, p) => {
       re.lastIndex = p;
       const m = re.exec(text);

@@ -2,14 +2,14 @@
 // written form of every entity, longest form first, and the replacement of
 // its matches. A switched-off entity's forms are searched too: the text they
 // cover stays as written, and no other entity's form replaces words inside it.
-import { AFTER, BEFORE } from './boundaries.js';
+import { BEFORE } from './boundaries.js';
 import { isNumCat } from './categories.js';
 import { normNum, normText, zichtbareTekst } from './normalise.js';
 import {
   formKey, formPattern, numberContext, numberParts, opensWithParen, postcodeStandsSource, searchForms, takesSlash, textKey,
 } from './forms.js';
-import { formContext, personFormsBeside } from './form-context.js';
-import { leadIndex, leadsOf } from './lead-index.js';
+import { formContext, personFormsBeside, suffixSource } from './form-context.js';
+import { leadIndex, leadsOf, sourcesOf } from './lead-index.js';
 import { placeholder } from './placeholders.js';
 import { ownNamesIfSurname, surnameGuard, voornamenInLijst } from './surname-guard.js';
 
@@ -26,15 +26,13 @@ function alternative(ent, f, own, voornamen, around) {
   const guard = own && surnameGuard(own, voornamen(), ent.value);
   // A number's conditions around it belong to its own pattern.
   const context = numberContext(ent.cat, f);
-  const core = (context ? context.before : '') + formPattern(ent.cat, f);
-  const body = core + AFTER + (context ? context.after : '');
   const parts = num ? numberParts(f) : null;
   return {
-    // Without the conditions that depend on the other entities: see pattern().
-    head: BEFORE + (around ? around.before : '') + (guard ? guard.before : '') + (open ? String.raw`\(?` : ''),
-    tail: (around ? around.after : '') + (guard ? guard.after : '') + (around ? around.suffix : ''),
-    core,
-    body,
+    cat: ent.cat,
+    form: f,
+    // The pattern sources, made on first use (see sourcesOf): the fast
+    // search compares plain text forms as text.
+    sources: null,
     guard,
     around,
     context,
@@ -50,11 +48,14 @@ function alternative(ent, f, own, voornamen, around) {
   };
 }
 
-// The one expression's pattern of an alternative; a short postcode also
-// needs the places of the list.
-function pattern(alt, places) {
+// The one expression's pattern of an alternative, less what depends on the
+// other entities: a short postcode also needs the places of the list.
+function pattern(alt, places = '') {
+  const { around, guard, open } = alt;
+  const head = BEFORE + (around ? around.before : '') + (guard ? guard.before : '') + (open ? String.raw`\(?` : '');
   const stands = alt.context?.postcode ? postcodeStandsSource(formPattern('POSTCODE', alt.form), places) : '';
-  return alt.head + alt.body + stands + alt.tail;
+  const tail = (around ? around.after : '') + (guard ? guard.after : '') + (around ? suffixSource(around) : '');
+  return head + sourcesOf(alt).body + stands + tail;
 }
 
 export function buildMatcher(entities) {
@@ -64,9 +65,7 @@ export function buildMatcher(entities) {
   const voornamen = () => (namen ??= voornamenInLijst(entities));
   let active = false;
   const add = (ent, f, own, context) => {
-    const item = alternative(ent, f, own, voornamen, context?.(f) ?? null);
-    item.form = f;
-    items.push(item);
+    items.push(alternative(ent, f, own, voornamen, context?.(f) ?? null));
     active ||= Boolean(ent.active);
   };
   const list = (entities ?? []).filter(Boolean);
@@ -105,14 +104,18 @@ export function buildMatcher(entities) {
   // separators may give the same pattern. Comparing the long patterns of
   // surnames alone would cost a quarter of the build.
   const seen = new Set();
-  const alternatives = items.filter((alt) => !alt.parts || (!seen.has(alt.head + alt.body) && seen.add(alt.head + alt.body)));
+  const alternatives = items.filter((alt) => {
+    if (!alt.parts) return true;
+    const key = pattern(alt);
+    return !seen.has(key) && seen.add(key);
+  });
   // The one expression is built on first use: its thousands of property
   // classes cost far more to compile than the replacement itself needs.
   let re = null;
   const matcher = {
     get re() {
       if (!re) {
-        const places = alternatives.filter((alt) => alt.place).map((alt) => alt.head + alt.body + alt.tail).join('|');
+        const places = alternatives.filter((alt) => alt.place).map((alt) => pattern(alt)).join('|');
         re = new RegExp('(?:' + alternatives.map((alt) => pattern(alt, places)).join('|') + ')', 'gu');
       }
       return re;
