@@ -160,7 +160,7 @@ export function losseDelen(text, entities) {
 // place or firm, and "Ook vervangen" would only make a form that is never
 // replaced. A piece of the value's own double name ("Karaçay" in
 // "Karaçay-Hendriks") stands as itself.
-const FIRM_AFTER = { before: '', after: '(?!' + NA_FIRMA + ')' };
+const FIRM_AFTER = { before: '', after: '(?!' + NA_FIRMA + ')', compiled: null };
 
 const isWordChar = (c) => c !== undefined && /[\p{L}'’\-]/u.test(c);
 

@@ -86,7 +86,7 @@ export function formContext(ent) {
         after += HYPHEN_AFTER + AMPERSAND_AFTER + (ent.cat === 'PERSOON' ? '' : otherWord());
       }
       own ??= ent.cat === 'PERSOON' ? nameWords(value) : [];
-      record = { before, after, rest: own.filter((w) => !inForm.includes(w.toLowerCase())), suffix: null };
+      record = { before, after, rest: own.filter((w) => !inForm.includes(w.toLowerCase())), suffix: null, compiled: null };
       records.set(key, record);
     }
     return record;
@@ -105,36 +105,35 @@ function ownWordsAfter(rest) {
   return '(?:(?:,' + SP + '*|' + SP + '+)' + word + '(?:' + SP + '+' + word + '){0,' + (rest.length - 1) + '})?';
 }
 
-// The compiled conditions of a form context, shared between forms that have
-// the same sources.
-const compiled = new Map();
-function sticky(source) {
-  let re = compiled.get(source);
-  if (!re) {
-    re = new RegExp(source, 'uy');
-    compiled.set(source, re);
-  }
-  return re;
+// The conditions of a form context compiled, kept with the context: made
+// when a match first needs them, gone with the matcher.
+function compiled(context) {
+  context.compiled ??= {
+    before: context.before && new RegExp(context.before, 'uy'),
+    after: context.after && new RegExp(context.after, 'uy'),
+    suffix: null,
+  };
+  return context.compiled;
 }
 
-function holdsAt(source, text, p) {
-  const re = sticky(source);
+function holdsAt(re, text, p) {
   re.lastIndex = p;
   return re.test(text);
 }
 
 // Whether the text writes the match from start to end as part of another name.
 export function inOtherName(context, text, start, end) {
-  return (context.before !== '' && !holdsAt(context.before, text, start))
-    || (context.after !== '' && !holdsAt(context.after, text, end));
+  const { before, after } = compiled(context);
+  return (before && !holdsAt(before, text, start)) || (after && !holdsAt(after, text, end));
 }
 
 // Where the person's own words beside the match end.
 export function ownWordsEnd(context, text, end) {
   if (!context.rest.length) return end;
-  const re = sticky(suffixSource(context));
-  re.lastIndex = end;
-  return end + re.exec(text)[0].length;
+  const c = compiled(context);
+  c.suffix ??= new RegExp(suffixSource(context), 'uy');
+  c.suffix.lastIndex = end;
+  return end + c.suffix.exec(text)[0].length;
 }
 
 // A person's first names with its surname in another case than the value
