@@ -69,7 +69,8 @@ test('a number form holding an invisible character is found where the number sta
   const klant = { id: 1, cat: 'KENMERK', label: 'KENMERK_1', value: `12${SHY}50`, variants: [`12${SHY}50`], active: true };
   const postcode = { id: 2, cat: 'POSTCODE', label: 'POSTCODE_2', value: `10${ZWSP}00`, variants: [`10${ZWSP}00`], active: true };
   const iban = { id: 3, cat: 'IBAN', label: 'IBAN_3', value: `NL91${SHY}ABNA 0417 1643 00`, variants: [`NL91${SHY}ABNA 0417 1643 00`], active: true };
-  const matcher = buildMatcher([klant, postcode, iban]);
+  const brussel = { id: 4, cat: 'PLAATS', label: 'PLAATS_4', value: 'Brussel', variants: ['Brussel'], active: false };
+  const matcher = buildMatcher([klant, postcode, iban, brussel]);
   const text = `Klantnummer: 12${SHY}50, later 1250; € 12${SHY}50,00 en 12.50. 10${ZWSP}00 Brussel, 1000 Brussel, € 1.000. NL91ABNA0417164300`;
   const anon = anonymize(text, matcher);
   assert.equal(anon, 'Klantnummer: [KENMERK_1], later [KENMERK_1]; '

@@ -60,10 +60,15 @@ test('a form is never replaced inside a longer run of letters and digits, but gl
   assert.equal(anon('Karel Dekker2000 AB en Karel Dekkers', dekker), '[PERSOON_9]2000 AB en Karel Dekkers');
 });
 
+// A short postcode stands before a place of the list; switched off, a place
+// is still one, and its text stays as written.
+const plaatsen = (...namen) => namen.map((naam) => ({ ...ent('PLAATS', naam), active: false }));
+
 test('a number of a few digits is replaced only as written and where it stands as that number', () => {
   const postcode = ent('POSTCODE', '1000', undefined, 'POSTCODE_1');
   const klant = ent('KENMERK', '1250', undefined, 'KENMERK_1');
   const geschreven = ent('KENMERK', '24-50', undefined, 'KENMERK_2');
+  const places = plaatsen('Brussel', "'s-Gravenwezel");
   const cases = [
     ['1000 Brussel, B-1000 Brussel, 1000 BRUSSEL', '[POSTCODE_1] Brussel, B-[POSTCODE_1] Brussel, [POSTCODE_1] BRUSSEL'],
     ['1000\tBrussel en 1000 \'s-Gravenwezel', '[POSTCODE_1]\tBrussel en [POSTCODE_1] \'s-Gravenwezel'],
@@ -76,7 +81,7 @@ test('a number of a few digits is replaced only as written and where it stands a
     ['Tel. 02 1250 33 44 en 1250 000 of 3 1250', 'Tel. 02 1250 33 44 en 1250 000 of 3 1250'],
     ['Dossier 24-50, niet 2450 of 24.50', 'Dossier [KENMERK_2], niet 2450 of 24.50'],
   ];
-  for (const [text, expected] of cases) assert.equal(anon(text, postcode, klant, geschreven), expected, text);
+  for (const [text, expected] of cases) assert.equal(anon(text, postcode, klant, geschreven, ...places), expected, text);
   // Longer numbers keep their separators free ("123.456.782").
   const bsn = ent('BSN', '123456782', undefined, 'BSN_1');
   assert.equal(anon('BSN 123.456.782 en 1234 56 782', bsn), 'BSN [BSN_1] en [BSN_1]');
@@ -86,19 +91,20 @@ test('a short number after a word that names another number is that other number
   const klant = ent('KENMERK', '1250', undefined, 'KENMERK_1');
   const relatie = ent('KENMERK', '2019', undefined, 'KENMERK_2');
   const postcode = ent('POSTCODE', '1000', undefined, 'POSTCODE_1');
+  const places = plaatsen('Brussel');
   const unchanged = [
     'art. 1250 BW, Art. 1250, artikel 1250, ARTIKEL 1250, blz. 1250, p. 1250, pagina 1250',
     'Bezoldigingen (code 1250), toestel 1250, tst. 1250',
     '12 maart 2019, 30 dec. 2019, aanslagjaar 2019, Boekjaar: 2019',
     'art. 1000 Burgerlijk Wetboek',
   ];
-  for (const text of unchanged) assert.equal(anon(text, klant, relatie, postcode), text);
+  for (const text of unchanged) assert.equal(anon(text, klant, relatie, postcode, ...places), text);
   const cases = [
     ['Klantcode 1250, klant 1250, Personeelsnummer: 1250', 'Klantcode [KENMERK_1], klant [KENMERK_1], Personeelsnummer: [KENMERK_1]'],
     ['Relatienummer: 2019; apart 1250', 'Relatienummer: [KENMERK_2]; apart [KENMERK_1]'],
     ['art. 12, 1000 Brussel', 'art. 12, [POSTCODE_1] Brussel'],
   ];
-  for (const [text, expected] of cases) assert.equal(anon(text, klant, relatie, postcode), expected, text);
+  for (const [text, expected] of cases) assert.equal(anon(text, klant, relatie, postcode, ...places), expected, text);
 });
 
 test('a currency word beside a short number makes an amount of it, a word that ends in one does not', () => {
@@ -109,10 +115,10 @@ test('a currency word beside a short number makes an amount of it, a word that e
     ['1250 EURO, 1250 euros, EURO 1250, euro 1250, Euro 1250, EUR 1250, 1250 Eur', '1250 EURO, 1250 euros, EURO 1250, euro 1250, Euro 1250, EUR 1250, 1250 Eur'],
     ['zegge 1000 EURO; 1000 Brussel', 'zegge 1000 EURO; [POSTCODE_1] Brussel'],
   ];
-  for (const [text, expected] of cases) assert.equal(anon(text, klant, postcode), expected, text);
+  for (const [text, expected] of cases) assert.equal(anon(text, klant, postcode, ...plaatsen('Brussel')), expected, text);
 });
 
-test('a short postcode is also replaced alone in its table cell, after its label and after a house number', () => {
+test('a short postcode is also replaced alone in a postcode column, after its label and after a house number', () => {
   const postcode = ent('POSTCODE', '2000', undefined, 'POSTCODE_1');
   const plaats = ent('PLAATS', 'Antwerpen', undefined, 'PLAATS_1');
   const matcher = buildMatcher([postcode, plaats]);
@@ -120,7 +126,6 @@ test('a short postcode is also replaced alone in its table cell, after its label
     ['Postcode: 2000\nGemeente: Antwerpen', 'Postcode: [POSTCODE_1]\nGemeente: [PLAATS_1]'],
     ['POSTCODE\t2000, postcode 2000', 'POSTCODE\t[POSTCODE_1], postcode [POSTCODE_1]'],
     ['Meir 24 2000 Antwerpen, bus 3 2000 Antwerpen', 'Meir 24 [POSTCODE_1] [PLAATS_1], bus 3 [POSTCODE_1] [PLAATS_1]'],
-    ['2000', '[POSTCODE_1]'],
     [' B-2000 ', ' B-[POSTCODE_1] '],
     // Elsewhere four digits without their place stay a number.
     ['Totaal 2000', 'Totaal 2000'],
@@ -128,12 +133,16 @@ test('a short postcode is also replaced alone in its table cell, after its label
     ['Postcodes 2000', 'Postcodes 2000'],
     ['Tel. 03 2000 12 34; tel. 010 414 2000 Fax', 'Tel. 03 2000 12 34; tel. 010 414 2000 Fax'],
     ['2000 stuks', '2000 stuks'],
+    // Alone, four digits are a quantity unless their column is the postcode's.
+    ['2000', '2000'],
   ];
   for (const [text, expected] of cases) assert.equal(anonymize(text, matcher), expected, text);
-  // The text for the AI replaces a table cell by cell.
-  const rows = [['Adres', 'Postcode', 'Plaats', 'Bedrag'], ['Meir 24', '2000', 'Antwerpen', '2.000']];
-  assert.equal(blocksToMarkdown([{ t: 'table', rows }], (s) => anonymize(s, matcher)), [
-    '| Adres | Postcode | Plaats | Bedrag |', '| --- | --- | --- | --- |', '| Meir 24 | [POSTCODE_1] | [PLAATS_1] | 2.000 |',
+  // The text for the AI replaces a table cell by cell, each with its column's heading.
+  const rows = [['Adres', 'Postcode', 'Plaats', 'Aantal', 'Bedrag'], ['Meir 24', '2000', 'Antwerpen', '2000', '2.000']];
+  const cel = (s, kolom) => anonymize(s, matcher, undefined, { kolom });
+  assert.equal(blocksToMarkdown([{ t: 'table', rows }], cel), [
+    '| Adres | Postcode | Plaats | Aantal | Bedrag |', '| --- | --- | --- | --- | --- |',
+    '| Meir 24 | [POSTCODE_1] | [PLAATS_1] | 2000 | 2.000 |',
   ].join('\n'));
 });
 

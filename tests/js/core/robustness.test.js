@@ -79,8 +79,8 @@ test('detect returns on a label followed by 100 000 blanks, tabs, no-break space
 });
 
 // Short numbers are replaced by their surroundings: a label, a cell of their
-// own, a place after them. Two blank runs side by side around a colon once
-// made a postcode behind 200 000 blanks take minutes.
+// own in a postcode column, a place after them. Two blank runs side by side
+// around a colon once made a postcode behind 200 000 blanks take minutes.
 test('anonymize returns on a short number behind or before 200 000 blanks, tabs or no-break spaces', { timeout: 30000 }, () => {
   const entities = [['POSTCODE', '1000'], ['KENMERK', '1250']].map(([cat, value], i) => ({
     id: i, cat, label: `${cat}_1`, value, variants: [value], active: true,
@@ -92,6 +92,6 @@ test('anonymize returns on a short number behind or before 200 000 blanks, tabs 
       ['Postcode' + run + '1000', 'Postcode' + run + '[POSTCODE_1]'],
       [run + '1000' + run, run + '[POSTCODE_1]' + run],
       ['Postcode:' + run + '1250' + run + 'x', 'Postcode:' + run + '[KENMERK_1]' + run + 'x'],
-    ]) assert.equal(anonymize(text, matcher), expected, JSON.stringify(blank));
+    ]) assert.equal(anonymize(text, matcher, undefined, { kolom: 'Postcode' }), expected, JSON.stringify(blank));
   }
 });

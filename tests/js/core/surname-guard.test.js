@@ -57,7 +57,8 @@ test('written surname first in capitals, another first name after a surname alon
   const cases = [
     ['DE SMET Els', 'DE SMET Els en haar broer DE SMET Jan.', '[PERSOON_1] en haar broer DE SMET Jan.', ['DE SMET Jan']],
     ['DE SMET Els', 'De Smet Jan tekent.', 'De Smet Jan tekent.', ['De Smet Jan']],
-    ['DE SMET Els Maria', 'DE SMET Maria tekent.', '[PERSOON_1] Maria tekent.', []],
+    // The person's own first name goes with the surname: one placeholder.
+    ['DE SMET Els Maria', 'DE SMET Maria tekent.', '[PERSOON_1] tekent.', []],
     ['DE SMET Els', 'DE SMET en De Smet Antwerpen tekenen.', '[PERSOON_1] en [PERSOON_1] Antwerpen tekenen.', []],
     // A person written as usual keeps the rule as it was.
     ['Karel Dekker', 'Heeft Dekker Anna gebeld?', 'Heeft [PERSOON_1] Anna gebeld?', []],

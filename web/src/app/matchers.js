@@ -1,12 +1,23 @@
 // The two cached matchers, built on first use and dropped by the change routine.
+// Both hold the office list's "nooit vervangen" terms and the switched-off
+// entities, so that the text they cover goes to the AI as written and no
+// other entity's form replaces words inside it; the preview shows the same.
 import { bijWijziging } from './change.js';
 import { A } from './globals.js';
+import { K } from './kantoorlijst.js';
 import { S } from './session.js';
+
+// A "nooit vervangen" term as an entity that is never switched on. After the
+// entities, so that a term which is also an entity's form stays that
+// entity's and is replaced.
+const nooitEntiteiten = () => K.nooit.map((term, i) => ({
+  id: `nooit-${i}`, cat: 'OVERIG', label: '', value: term, variants: A().dedupe('OVERIG', [term]), active: false,
+}));
 
 let actief;
 // The display matcher only depends on the entities' ids, categories and variants,
 // so switching an entity on or off keeps it, and the counts made with it.
-let weergave = { bron: null, matcher: null, geldig: false, telling: null, perDoc: null, tellingVoor: null };
+let weergave = { bron: null, nooit: null, matcher: null, geldig: false, telling: null, perDoc: null, tellingVoor: null };
 
 // What the display matcher was built from, per entity. Variants are always
 // replaced, never changed in place, so the array itself tells them apart.
@@ -15,17 +26,19 @@ const zelfdeBron = (bron, ents) => bron?.length === ents.length
   && ents.every((e, i) => bron[i].id === e.id && bron[i].cat === e.cat && bron[i].variants === e.variants && bron[i].aantal === e.variants.length);
 
 export function matcher() {
-  if (actief === undefined) actief = A().buildMatcher(S.ents) || null;
-  return actief;
+  if (actief === undefined || actief.nooit !== K.nooit) {
+    actief = { nooit: K.nooit, matcher: A().buildMatcher([...S.ents, ...nooitEntiteiten()]) || null };
+  }
+  return actief.matcher;
 }
 
 // Every entity treated as active, so switched-off ones stay marked and counted.
 // Only the ids of its entities are read; everything else comes from the list.
 export function dispMatcher() {
-  if (!weergave.geldig) {
-    if (!zelfdeBron(weergave.bron, S.ents)) {
-      const m = A().buildMatcher(S.ents.map((e) => ({ ...e, active: true }))) || null;
-      weergave = { bron: bronVan(S.ents), matcher: m, telling: null, perDoc: null, tellingVoor: null };
+  if (!weergave.geldig || weergave.nooit !== K.nooit) {
+    if (!zelfdeBron(weergave.bron, S.ents) || weergave.nooit !== K.nooit) {
+      const m = A().buildMatcher([...S.ents.map((e) => ({ ...e, active: true })), ...nooitEntiteiten()]) || null;
+      weergave = { bron: bronVan(S.ents), nooit: K.nooit, matcher: m, telling: null, perDoc: null, tellingVoor: null };
     }
     weergave.geldig = true;
   }

@@ -5,9 +5,11 @@ import {
   B, E, HOOFDLETTER_VOORAF, SP, TV_ELDERS, TV_GELIJMD, WOORD, naKoppelteken,
 } from './building-blocks.js';
 import { ROL_PREFIXEN, isNumCat } from './categories.js';
+import { formContext, inOtherName } from './form-context.js';
 import { buildMatcher, entityFor, replaceWith } from './matcher.js';
 import { escRe, normText, textOf } from './normalise.js';
 import { PUBLIEK_DOMEIN, PUBLIEKE_MAIL } from './numbers.js';
+import { NA_FIRMA } from './surname-guard.js';
 import {
   HOOFD_TV, INSTELLING_BEGIN, INSTELLING_EIND, STOPWOORDEN, TUSSENVOEGSELS,
 } from './vocabulary.js';
@@ -143,13 +145,44 @@ export function losseDelen(text, entities) {
     for (const part of valueParts(ent)) {
       const p = namePart(part);
       if (p === null || reported.has(p)) continue;
-      if (standsAlone(p)) {
+      if (standsAlone(p) && standsAsItself(searched, ent, p)) {
         reported.add(p);
         result.push({ ent, deel: p });
       }
     }
   }
   return result;
+}
+
+// Whether part `p` of entity `ent` stands somewhere outside a longer name
+// that the text writes: "Sint" only in "Sint-Truiden", "Hendriks" only in
+// "Hendriks & Bos Accountants" or "Hendriks Accountants" is a word of another
+// place or firm, and "Ook vervangen" would only make a form that is never
+// replaced. A piece of the value's own double name ("Karaçay" in
+// "Karaçay-Hendriks") stands as itself.
+const FIRM_AFTER = { before: '', after: '(?!' + NA_FIRMA + ')', compiled: null };
+
+const isWordChar = (c) => c !== undefined && /[\p{L}'’\-]/u.test(c);
+
+function wordAround(text, start, end) {
+  let from = start;
+  let to = end;
+  while (isWordChar(text[from - 1])) from--;
+  while (isWordChar(text[to])) to++;
+  return text.slice(from, to);
+}
+
+function standsAsItself(text, ent, p) {
+  const context = formContext(ent)(p);
+  const own = new Set(textOf(ent.value).toLowerCase().split(/\s+/));
+  const re = new RegExp(B + '(?:' + escRe(p) + '|' + escRe(p.toUpperCase()) + ')' + E, 'gu');
+  for (const m of text.matchAll(re)) {
+    const end = m.index + m[0].length;
+    const word = wordAround(text, m.index, end);
+    if (word.length > m[0].length && own.has(word.toLowerCase())) return true;
+    if (!inOtherName(context, text, m.index, end) && !inOtherName(FIRM_AFTER, text, m.index, end)) return true;
+  }
+  return false;
 }
 
 // Lower case, with the usual OCR confusions folded to one form.

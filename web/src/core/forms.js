@@ -2,11 +2,13 @@
 // text, and the key that ties a match back to its entity. Invisible
 // characters never count: the matcher reads text without them, so a form is
 // searched without them and its key leaves them out.
+import { AFTER } from './boundaries.js';
 import { isNumCat } from './categories.js';
 import {
   alsGelezen, capFirst, escRe, normNum, zichtbaar,
 } from './normalise.js';
-import { ANDER_GETAL, MAANDEN_KORT } from './vocabulary.js';
+import { alleenstaand, veldLabels } from './building-blocks.js';
+import { ANDER_GETAL, MAANDEN_KORT, PLAATS_VELDNAMEN } from './vocabulary.js';
 import { MUNTWOORD, hoofdletterVarianten } from './words.js';
 
 // What may stand between two characters of a number: a blank, dot or
@@ -24,6 +26,13 @@ export function searchForms(ent) {
     else forms.push(vorm, vorm.toUpperCase(), capFirst(vorm));
   }
   return forms;
+}
+
+// The pattern of a form with the conditions of a number around it (`core`),
+// and that with its end condition (`body`).
+export function formSources(cat, form, context) {
+  const core = (context ? context.before : '') + formPattern(cat, form);
+  return { core, body: core + AFTER + (context ? context.after : '') };
 }
 
 export function formPattern(cat, form) {
@@ -60,16 +69,48 @@ const joinedBefore = (blank) => String.raw`(?<!\p{N}[.,:\/\-` + blank + String.r
   + MUNTWOORD + '|' + OTHER_NUMBER + String.raw`)[ \u00A0]?)`;
 const NO_AMOUNT_AFTER = String.raw`(?![.,:\/\- \u00A0]\p{N}|,-|[ \u00A0]?(?:[€%]|` + MUNTWOORD + String.raw`(?!\p{L})))`;
 
-// A Belgian postcode stands before its place ("1000 Brussel", "B-1000
-// BRUSSEL", also after a house number: "Meir 24 2000 Antwerpen"), after its
-// label ("Postcode: 2000") or alone, as in a table cell of its own; unlike a
-// year. Two capitals after it make a Dutch postcode of it ("1000 AB").
-const PLACE_AFTER = String.raw`(?=[ \t\u00A0]+(?!\p{Lu}{2}(?!\p{L}))(?:'s[- ])?\p{Lu}\p{L})`;
-const POSTCODE_LABEL = String.raw`(?<![\p{L}])(?:[Pp]ostcode|POSTCODE)[ \t\u00A0]*(?::[ \t\u00A0]*)?`;
-function postcodeStands(core) {
-  const written = '(?:B-)?' + core;
-  return '(?:' + PLACE_AFTER + '|(?<=' + POSTCODE_LABEL + written + ')'
-    + String.raw`|(?<=^[ \t\u00A0]*` + written + String.raw`)(?=[ \t\u00A0]*$))`;
+// A Belgian postcode stands before its place ("1000 Brussel", also after a
+// house number: "Meir 24 2000 Antwerpen"), after its label ("Postcode:
+// 2000"), after "B-", or alone in a cell of a postcode column; unlike a year
+// or a quantity ("2000 Enveloppen", "8500   Netto te betalen"). Its place is
+// a place of the list, found by the matcher. Its label is its own, a place's
+// ("Woonplaats: 8500 Kortrijk") or the "te" of a deed ("wonende te 8500
+// Kortrijk"), as detection reads them.
+// One blank run on either side of the colon: side by side, two runs would
+// cost quadratic time behind a long run of blanks.
+const POSTCODE_LABEL = '(?:(?:' + alleenstaand('[Pp]ostcode|POSTCODE') + '|' + veldLabels(PLAATS_VELDNAMEN)
+  + String.raw`)[ \t\u00A0]*(?::[ \t\u00A0]*)?|` + alleenstaand('te') + String.raw`[ \t]+)`;
+const PREFIX = String.raw`(?<![\p{L}\p{N}])B-`;
+const BLANKS_AFTER = String.raw`[ \t\u00A0]+`;
+
+// As a pattern source after the postcode's pattern `core`; `places` is the
+// alternation of the places' patterns.
+export function postcodeStandsSource(core, places) {
+  const ways = ['(?<=' + POSTCODE_LABEL + '(?:B-)?' + core + ')', '(?<=' + PREFIX + core + ')'];
+  if (places) ways.unshift('(?=' + BLANKS_AFTER + '(?:' + places + '))');
+  return '(?:' + ways.join('|') + ')';
+}
+
+const LABEL_BEFORE = new RegExp('(?<=' + POSTCODE_LABEL + '(?:B-)?)', 'uy');
+const PREFIX_BEFORE = new RegExp('(?<=' + PREFIX + ')', 'uy');
+const BLANKS = new RegExp(BLANKS_AFTER, 'y');
+const ALONE_BEFORE = /(?<=^[ \t\u00A0]*(?:B-)?)/y;
+const ALONE_AFTER = /[ \t\u00A0]*$/y;
+const POSTCODE_KOLOM = /(?<![\p{L}])(?:[Pp]ostcode|POSTCODE)(?![\p{L}])/u;
+
+const holdsAt = (re, text, p) => {
+  re.lastIndex = p;
+  return re.test(text);
+};
+
+// Whether the postcode from start to end stands as one; `placeAt(i)` tells
+// whether a place of the list begins at i, `kolom` is the heading of the
+// column whose cell the text is.
+export function postcodeStands(text, start, end, placeAt, kolom) {
+  if (holdsAt(LABEL_BEFORE, text, start) || holdsAt(PREFIX_BEFORE, text, start)) return true;
+  BLANKS.lastIndex = end;
+  if (BLANKS.test(text) && placeAt(BLANKS.lastIndex)) return true;
+  return kolom !== undefined && POSTCODE_KOLOM.test(kolom) && holdsAt(ALONE_BEFORE, text, start) && holdsAt(ALONE_AFTER, text, end);
 }
 
 // A number and a blank before a postcode are its house number when a word
@@ -77,12 +118,19 @@ function postcodeStands(core) {
 // of a phone number ("010 414 2000 Fax").
 const HOUSE_NUMBER_BEFORE = String.raw`(?:(?<!\p{N}[ \u00A0])|(?<=\p{L}[ \u00A0]\p{N}+[ \u00A0]))`;
 
-// The conditions before and after a short number form, as pattern sources;
-// null for any other form.
+// An amount is no number of anyone's: after a currency, or before cents, ",-"
+// or a currency word ("€ 1.234.567,00", "123.456.789 EUR").
+const NO_CURRENCY_BEFORE = String.raw`(?<![€$£][ \u00A0]?|(?<![\p{L}])` + MUNTWOORD + String.raw`[ \u00A0]?)`;
+const NO_AMOUNT_TAIL = String.raw`(?!,(?:\p{N}{1,2}(?!\p{N})|-)|[ \u00A0]?(?:[€%]|` + MUNTWOORD + String.raw`(?!\p{L})))`;
+
+// The conditions before and after a number form, as pattern sources, with
+// whether it is short (found only as written) and a postcode (which must
+// also stand as one); null for a text form.
 export function numberContext(cat, form) {
-  if (!isNumCat(cat) || !isShortNumber(form)) return null;
-  if (cat !== 'POSTCODE') return { before: joinedBefore(String.raw` \u00A0`), after: NO_AMOUNT_AFTER };
-  return { before: joinedBefore('') + HOUSE_NUMBER_BEFORE, after: NO_AMOUNT_AFTER + postcodeStands(formPattern(cat, form)) };
+  if (!isNumCat(cat)) return null;
+  if (!isShortNumber(form)) return { before: NO_CURRENCY_BEFORE, after: NO_AMOUNT_TAIL, short: false, postcode: false };
+  if (cat !== 'POSTCODE') return { before: joinedBefore(String.raw` \u00A0`), after: NO_AMOUNT_AFTER, short: true, postcode: false };
+  return { before: joinedBefore('') + HOUSE_NUMBER_BEFORE, after: NO_AMOUNT_AFTER, short: true, postcode: true };
 }
 
 // The letters and digits of a number form (upper case), each with the run of

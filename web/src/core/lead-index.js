@@ -14,6 +14,8 @@
 // Only a surname alone that the expression's guard leaves is replaced here
 // where detection finds it there (see surname-guard.js).
 import { BEFORE, boundaryAfter } from './boundaries.js';
+import { inOtherName, ownWordsEnd } from './form-context.js';
+import { formSources, postcodeStands } from './forms.js';
 import { normNum } from './normalise.js';
 import { refusedPair } from './surname-guard.js';
 
@@ -55,6 +57,9 @@ export function leadsOf(num, form, open) {
 }
 
 const newNode = () => ({ next: new Map(), members: null });
+
+// An alternative's pattern sources, made once on first use.
+export const sourcesOf = (alt) => (alt.sources ??= formSources(alt.cat, alt.form, alt.context));
 
 // One step down the tree; the forms filed there join the candidates.
 function step(node, key, found) {
@@ -103,11 +108,15 @@ function walkNumber(root, text, p, maxSep, found) {
 
 const classOf = (chars) => '[' + [...chars].map((c) => (c === ' ' ? String.raw`\s` : '\\u{' + c.codePointAt(0).toString(16) + '}')).join('') + ']';
 
-// alternatives: in the alternation's order, each { leads, core, body,
-// maxSep, words (text forms) or parts, plus, open, slash and context (number
-// forms), guard }: core is the form's pattern, body that with its end
-// condition; guard, for a surname alone, the test of the conditions around
-// it, and context, for a short number, the sources of the conditions around it.
+// alternatives: in the alternation's order, each { cat, form, sources,
+// leads, maxSep, words (text forms) or parts, plus, open, slash and context
+// (number forms), guard, around, place }: sources, the form's pattern (core)
+// and that with its end condition (body), see sourcesOf; guard, for a
+// surname alone, the test of the conditions around it; around, for a text
+// form, its conditions as part of a longer name and the person's own words
+// it takes along (see form-context.js); context, for a number, the sources
+// of the conditions around it; place, whether it is a place's form, which a
+// short postcode stands before.
 export function leadIndex(alternatives) {
   const roots = { T: newNode(), N: newNode() };
   const firsts = new Set();
@@ -164,16 +173,16 @@ export function leadIndex(alternatives) {
       const {
         parts, plus, open, slash, context,
       } = alt;
-      const before = context && new RegExp(context.before, 'uy');
-      const after = context && new RegExp(context.after, 'uy');
-      return (text, p) => {
+      const before = new RegExp(context.before, 'uy');
+      const after = new RegExp(context.after, 'uy');
+      return (text, p, pass) => {
         let i = p;
         if (open && text[i] === '(') i++;
-        if (before && !holdsAt(before, text, i)) return null;
+        const start = i;
         if (plus && text[i++] !== '+') return null;
         for (let k = 0; k < parts.length; k++) {
           const { ch, sep } = parts[k];
-          if (k > 0 && context) {
+          if (k > 0 && context.short) {
             if (!sepAt(text, i, sep)) return null;
             i += sep.length;
           } else if (k > 0 && !isNumberChar(text[i], ch)) {
@@ -184,18 +193,20 @@ export function leadIndex(alternatives) {
           if (!isNumberChar(text[i], ch)) return null;
           i += 1;
         }
-        return boundaryAfter(text, i) && (!after || holdsAt(after, text, i)) ? i : null;
+        if (!boundaryAfter(text, i) || !holdsAt(before, text, start) || !holdsAt(after, text, i)) return null;
+        return !context.postcode || postcodeStands(text, start, i, (j) => placeAt(text, j, pass), pass.kolom) ? i : null;
       };
     }
-    if (!alt.core.endsWith(String.raw`\s+`)) {
-      const re = new RegExp(alt.core, 'y');
+    const { core, body } = sourcesOf(alt);
+    if (!core.endsWith(String.raw`\s+`)) {
+      const re = new RegExp(core, 'y');
       return (text, p) => {
         re.lastIndex = p;
         const m = re.exec(text);
         return m && boundaryAfter(text, p + m[0].length) ? p + m[0].length : null;
       };
     }
-    const re = new RegExp(alt.body, 'uy');
+    const re = new RegExp(body, 'uy');
     return (text, p) => {
       re.lastIndex = p;
       const m = re.exec(text);
@@ -207,12 +218,17 @@ export function leadIndex(alternatives) {
     const alt = alternatives[i];
     if (alt.test) return alt.test;
     const body = bodyTester(alt);
-    if (!alt.guard) return (alt.test = body);
+    const { around, guard } = alt;
+    if (!around && !guard) return (alt.test = (text, p, refused, pass) => body(text, p, pass));
     alt.test = (text, p, refused, pass) => {
-      const end = body(text, p);
-      if (end === null || !alt.guard.holdsBack(text, p, end, pass)) return end;
-      refused?.add(refusedPair(text, p, end));
-      return null;
+      const end = body(text, p, pass);
+      if (end === null) return null;
+      if (guard?.holdsBack(text, p, end, pass)) {
+        refused?.add(refusedPair(text, p, end));
+        return null;
+      }
+      if (!around) return end;
+      return inOtherName(around, text, p, end) ? null : ownWordsEnd(around, text, end);
     };
     return alt.test;
   }
@@ -220,23 +236,35 @@ export function leadIndex(alternatives) {
   // Jumps to the next position where some form can start.
   const starter = new RegExp('(?=' + classOf(firsts) + ')' + BEFORE, 'gu');
 
-  function matchAt(text, p, refused, pass) {
+  // The alternatives that can start at p, in the alternation's order.
+  function candidatesAt(text, p) {
     const c = codePointAt(text, p);
     const found = [];
     if (textFirsts.has(isSpace(c) ? ' ' : c)) walkText(roots.T, text, p, found);
     if (ALNUM.test(c) || c === '+' || c === '(') walkNumber(roots.N, text, p, maxSep, found);
-    if (!found.length) return null;
-    const candidates = found.length === 1 ? found[0] : found.flat().sort((a, b) => a - b);
-    for (const i of candidates) {
+    if (found.length < 2) return found[0] ?? [];
+    return found.flat().sort((a, b) => a - b);
+  }
+
+  function matchAt(text, p, refused, pass) {
+    for (const i of candidatesAt(text, p)) {
       const end = tester(i)(text, p, refused, pass);
       if (end !== null) return end;
     }
     return null;
   }
 
-  // `pass` holds what the guards learn about the text during one replacement.
-  function replace(text, fn, refused) {
-    const pass = {};
+  // Whether a place's form begins at p.
+  function placeAt(text, p, pass) {
+    return p < text.length && candidatesAt(text, p).some((i) => alternatives[i].place && tester(i)(text, p, null, pass) !== null);
+  }
+
+  // `search`: the set that collects the surname pairs the guards refuse, and
+  // the heading of the column whose cell the text is. `pass` holds that
+  // heading and what the guards learn about the text during one replacement.
+  function replace(text, fn, search = {}) {
+    const { refused, kolom } = search;
+    const pass = { kolom };
     let out = '';
     let last = 0;
     starter.lastIndex = 0;

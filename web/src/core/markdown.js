@@ -35,10 +35,13 @@ function tableLines(block, f) {
   const rows = rowsOf(block).filter((row) => row.some((cell) => !isBlank(textOf(cell))));
   if (rows.length === 0) return [];
   const width = rows.reduce((max, row) => Math.max(max, row.length), 0);
-  const cell = (value) => textOf(f(textOf(value))).replace(/\|/g, '\\|').replace(/\r?\n/g, ' ');
+  // A cell is mapped with its column's heading: a number alone in a postcode
+  // column is a postcode, in another column a quantity.
+  const heading = rows[0];
+  const cell = (value, i) => textOf(f(textOf(value), textOf(heading[i]))).replace(/\|/g, '\\|').replace(/\r?\n/g, ' ');
   const line = (row) => {
     const cells = [];
-    for (let i = 0; i < width; i++) cells.push(i < row.length ? cell(row[i]) : '');
+    for (let i = 0; i < width; i++) cells.push(i < row.length ? cell(row[i], i) : '');
     return '| ' + cells.join(' | ') + ' |';
   };
   const separator = '|' + ' --- |'.repeat(width);

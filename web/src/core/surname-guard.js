@@ -17,7 +17,7 @@ import { VOORNAMEN } from './voornamen.js';
 import { IN_HOOFDLETTERS, KANTOORWOORD, RECHTSVORM_AFKORTING } from './words.js';
 
 const FIRMAWOORD = KANTOORWOORD.source.replace(/\$$/, '') + '|' + RECHTSVORM_AFKORTING + '|Holding|Beheer';
-const NA_FIRMA = SP + '(?:' + FIRMAWOORD + String.raw`)(?![\p{L}\p{N}])`;
+export const NA_FIRMA = SP + '(?:' + FIRMAWOORD + String.raw`)(?![\p{L}\p{N}])`;
 const RE_FIRMA_NA = new RegExp(NA_FIRMA, 'uy');
 const RE_NAAM_BEGIN = /(?<![\p{L}\p{N}])/uy;
 const RE_WOORD_NA = /[\p{L}'’\-]+(?![\p{L}\p{N}])/uy;

@@ -49,19 +49,21 @@ function tik() {
 }
 
 // Kept by the text as it stands in the document, so that a render looks each
-// text up without first cleaning it of marker characters again.
-function gemarkeerd(ruw, m) {
+// text up without first cleaning it of marker characters again. A table
+// cell is marked with its column's heading, as the text for the AI replaces it.
+function gemarkeerd(ruw, m, kolom) {
   if (gemerkt.matcher !== m) gemerkt = { matcher: m, teksten: new Map() };
-  let tekst = gemerkt.teksten.get(ruw);
+  const sleutel = kolom === undefined ? ruw : `${ruw}\u0000${kolom}`;
+  let tekst = gemerkt.teksten.get(sleutel);
   if (tekst === undefined) {
     const schoon = ruw.replace(MARKERS, '');
     const ids = new Set();
     const runs = esc(A().replaceWith(schoon, m, (e, t) => {
       ids.add(e.id);
       return START + e.id + MIDDEN + t + EINDE;
-    }));
+    }, undefined, { kolom }));
     tekst = { runs, ids: [...ids], html: null, klok: 0, mode: null };
-    gemerkt.teksten.set(ruw, tekst);
+    gemerkt.teksten.set(sleutel, tekst);
   }
   return tekst;
 }
@@ -69,11 +71,11 @@ function gemarkeerd(ruw, m) {
 const actueel = (tekst) => tekst.html !== null && tekst.mode === S.mode
   && tekst.ids.every((id) => (weergaveVan.get(id)?.klok ?? Infinity) <= tekst.klok);
 
-function markeer(tekst) {
+function markeer(tekst, kolom) {
   const ruw = String(tekst ?? '');
   const m = dispMatcher();
   if (!m) return esc(ruw.replace(MARKERS, ''));
-  const t = gemarkeerd(ruw, m);
+  const t = gemarkeerd(ruw, m, kolom);
   if (!actueel(t)) Object.assign(t, { html: markeringenNaarHtml(t.runs, S.mode), klok, mode: S.mode });
   return t.html;
 }
@@ -120,7 +122,8 @@ export function blocksStukken(blocks) {
     } else if (b.t === 'p') {
       uit.push(`<p${b.line ? ' class="line"' : ''}>${markeer(b.text)}</p>`);
     } else if (b.t === 'table') {
-      const rijen = (b.rows || []).map((r) => `<tr>${r.map((c) => `<td>${markeer(c)}</td>`).join('')}</tr>`);
+      const kop = (b.rows || []).find((r) => r.some((c) => /\S/.test(String(c ?? '')))) ?? [];
+      const rijen = (b.rows || []).map((r) => `<tr>${r.map((c, i) => `<td>${markeer(c, String(kop[i] ?? ''))}</td>`).join('')}</tr>`);
       uit.push(tabel(rijen));
     }
   }

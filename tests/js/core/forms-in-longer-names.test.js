@@ -1,0 +1,58 @@
+// A form shorter than its value never replaces part of a longer name that the
+// text itself writes (a place, a firm, another person), and "Ook vervangen"
+// never offers such a part: restored, it would put a word of another name in.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { losseDelen } from '../../../web/src/core/checks.js';
+import { anonymize, buildMatcher } from '../../../web/src/core/matcher.js';
+import { suggestVariants } from '../../../web/src/core/variants.js';
+
+let nextId = 1;
+function ent(cat, value, extra = []) {
+  const id = nextId++;
+  return { id, cat, label: `${cat}_${id}`, value, variants: [...suggestVariants(cat, value), ...extra], active: true };
+}
+
+const sintNiklaas = ent('PLAATS', 'Sint-Niklaas', ['Sint']);
+const ikea = ent('BEDRIJF', 'IKEA Delft', ['IKEA']);
+const desmet = ent('PERSOON', 'Desmet Accountancy');
+const lotte = ent('PERSOON', 'Lotte Hendriks');
+const ozdemir = ent('PERSOON', 'A. Özdemir');
+const kees = ent('PERSOON', 'Kees Jansen');
+const piet = ent('PERSOON', 'Piet Ek');
+const all = [sintNiklaas, ikea, desmet, lotte, ozdemir, kees, piet];
+const ph = (e) => `[${e.label}]`;
+
+test('a form is left whole inside a longer name the text writes, and replaced beside it', () => {
+  const matcher = buildMatcher(all);
+  const cases = [
+    // An initial glued to "&" or inside longer initials; "C&D" alone too.
+    ['C&D Accountancy en C&D; later D Accountancy.', `C&D Accountancy en C&D; later ${ph(desmet)}.`],
+    ['J.P. Ek tekende, P. Ek ook.', `J.P. Ek tekende, ${ph(piet)} ook.`],
+    // A part joined by a hyphen to another capitalised word.
+    ['Sint-Truiden, Sint-Niklaas en Sint.', `Sint-Truiden, ${ph(sintNiklaas)} en ${ph(sintNiklaas)}.`],
+    ['mevrouw Kuipers-Jansen en Jansen-van Dam; Jansen zelf.', `mevrouw Kuipers-Jansen en Jansen-van Dam; ${ph(kees)} zelf.`],
+    // Names joined by "&" into a firm.
+    ['van Hendriks & Bos Accountants; Hendriks belde.', `van Hendriks & Bos Accountants; ${ph(lotte)} belde.`],
+    ['Bos & Hendriks, Özdemir Bouw & Onderhoud B.V.', 'Bos & Hendriks, Özdemir Bouw & Onderhoud B.V.'],
+    ['Özdemir belde Hendriks & mevrouw Jansen.', `${ph(ozdemir)} belde ${ph(lotte)} & mevrouw ${ph(kees)}.`],
+    // A part of a firm before another capitalised word is another firm.
+    ['bij IKEA Gent, bij IKEA. IKEA Delft.', `bij IKEA Gent, bij ${ph(ikea)}. ${ph(ikea)}.`],
+  ];
+  for (const [text, expected] of cases) assert.equal(anonymize(text, matcher), expected, text);
+});
+
+test('"Ook vervangen" offers no part that stands only inside another place\'s or firm\'s name', () => {
+  const delen = (text, ...entities) => losseDelen(text, entities).map((l) => l.deel);
+  const bedrijf = { ...ikea, variants: ['IKEA Delft'] };
+  const cases = [
+    [['Sint-Truiden ligt ver.', sintNiklaas], []],
+    [['Sint-Truiden, en Sint belde.', sintNiklaas], ['Sint']],
+    [['bij van Hendriks & Bos Accountants en Hendriks Accountants', lotte], []],
+    [['bij van Hendriks & Bos Accountants; Hendriks belde.', lotte], ['Hendriks']],
+    [['We kochten bij IKEA Gent.', bedrijf], []],
+    [['We kochten bij IKEA.', bedrijf], ['IKEA']],
+    [['Özdemir Bouw & Onderhoud B.V.', ozdemir], []],
+  ];
+  for (const [[text, ...entities], expected] of cases) assert.deepEqual(delen(text, ...entities), expected, text);
+});
