@@ -170,6 +170,13 @@ describe('what is copied', () => {
     assert.equal(ai.tekst, 'Sanne Bakker belde [PERSOON_1].');
     assert.deepEqual(controleVan(ai).kand, ['Sanne Bakker']);
   });
+
+  test('a surname after the placeholder of another person stays in the pass over the whole text', () => {
+    voegToe('PERSOON', 'G. Bakker', false);
+    voegToe('PERSOON', 'Sanne', false);
+    S.docs.push(doc('d1', 'Notitie', [para('Sanne Bakker belde G. Bakker.')]));
+    assert.equal(aiTekst('d1').tekst, '[PERSOON_2] Bakker belde [PERSOON_1].');
+  });
 });
 
 describe('verslag', () => {

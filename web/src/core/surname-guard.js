@@ -26,6 +26,9 @@ const isSP = (c) => c === ' ' || c === '\u00A0';
 // other text in brackets ("[10:04] de Graaf") is no placeholder.
 const PLAATSHOUDER = String.raw`\[[A-Z]+(?:_[A-Z0-9]+)*_\d+(?: \(\d{4}\))?\]`;
 const RE_PLAATSHOUDER_EIND = new RegExp(PLAATSHOUDER + '$');
+// A "]" that opens the text closes a placeholder the caller cut off: the page
+// replaces the text between placeholders and puts the bracket in front.
+const AFGEKNIPT = String.raw`^\]`;
 const MAX_PLAATSHOUDER = 40;
 // Detection around a surname left alone: as far as a name's context reaches
 // on either side. One pass over a text detects a stretch of it at a time, so
@@ -80,6 +83,7 @@ export function ownNamesIfSurname(ent) {
 // and has no letter or digit before it.
 function andereVoornaamErvoor(text, start, namen, eigen) {
   if (start < 2 || !isSP(text[start - 1])) return false;
+  if (start === 2 && text[0] === ']') return true;
   if (RE_PLAATSHOUDER_EIND.test(text.slice(Math.max(0, start - 1 - MAX_PLAATSHOUDER), start - 1))) return true;
   const eind = start - 1;
   for (let k = eind - 1; k >= Math.max(0, eind - namen.langste) && !/\s/.test(text[k]); k--) {
@@ -129,7 +133,7 @@ export function surnameGuard(own, namen, value) {
   const nietEigen = own.length ? '(?!' + eigenNamen + SP + ')' : '';
   const nietEigenNa = own.length ? '(?!' + eigenNamen + String.raw`(?![\p{L}\p{N}]))` : '';
   return {
-    before: String.raw`(?<!(?<![\p{L}\p{N}])` + nietEigen + '(?:' + namen.source + ')' + SP + '|' + PLAATSHOUDER + SP + ')',
+    before: String.raw`(?<!(?<![\p{L}\p{N}])` + nietEigen + '(?:' + namen.source + ')' + SP + '|(?:' + PLAATSHOUDER + '|' + AFGEKNIPT + ')' + SP + ')',
     after: '(?!' + NA_FIRMA + ')' + (achternaamEerst ? '(?!' + SP + nietEigenNa + '(?:' + namen.source + String.raw`)(?![\p{L}\p{N}]))` : ''),
     // After another first name detection finds the whole name or none, never
     // the surname alone; so only before a firm word is it asked.
