@@ -94,15 +94,19 @@ export function formContext(ent) {
 }
 
 // The source of the person's own name words that the form leaves out, taken
-// along right after it (one blank, or the comma of a list "de Graaf, Bram"),
-// as many as there are; '' when it leaves none out. Made on first use.
+// along right after it (blanks, the comma of a list "de Graaf, Bram", or the
+// tabs between the cells of split name columns "Bakker\tPiet"), as many as
+// there are; '' when it leaves none out. Made on first use.
 export const suffixSource = (context) => (context.suffix ??= ownWordsAfter(context.rest));
+
+const CELLS = SP + String.raw`*\t[\t \u00A0]*`;
 
 function ownWordsAfter(rest) {
   if (!rest.length) return '';
   // A word of its own: "Jan" of "Jan-Willem" is no own first name.
   const word = '(?:' + rest.map(asWritten).join('|') + String.raw`)(?![\p{L}\p{N}]|-\p{L})`;
-  return '(?:(?:,' + SP + '*|' + SP + '+)' + word + '(?:' + SP + '+' + word + '){0,' + (rest.length - 1) + '})?';
+  const between = SP + '+|' + CELLS;
+  return '(?:(?:,' + SP + '*|' + between + ')' + word + '(?:(?:' + between + ')' + word + '){0,' + (rest.length - 1) + '})?';
 }
 
 // The conditions of a form context compiled, kept with the context: made

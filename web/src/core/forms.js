@@ -94,8 +94,6 @@ export function postcodeStandsSource(core, places) {
 const LABEL_BEFORE = new RegExp('(?<=' + POSTCODE_LABEL + '(?:B-)?)', 'uy');
 const PREFIX_BEFORE = new RegExp('(?<=' + PREFIX + ')', 'uy');
 const BLANKS = new RegExp(BLANKS_AFTER, 'y');
-const ALONE_BEFORE = /(?<=^[ \t\u00A0]*(?:B-)?)/y;
-const ALONE_AFTER = /[ \t\u00A0]*$/y;
 const POSTCODE_KOLOM = /(?<![\p{L}])(?:[Pp]ostcode|POSTCODE)(?![\p{L}])/u;
 
 const holdsAt = (re, text, p) => {
@@ -104,13 +102,33 @@ const holdsAt = (re, text, p) => {
 };
 
 // Whether the postcode from start to end stands as one; `placeAt(i)` tells
-// whether a place of the list begins at i, `kolom` is the heading of the
-// column whose cell the text is.
-export function postcodeStands(text, start, end, placeAt, kolom) {
+// whether a place of the list begins at i; `kolom` is the heading of the
+// column whose cell the text is, or `kolommen` the headings of the table
+// whose row the text is, its cells joined by tabs.
+export function postcodeStands(text, start, end, placeAt, kolom, kolommen) {
   if (holdsAt(LABEL_BEFORE, text, start) || holdsAt(PREFIX_BEFORE, text, start)) return true;
   BLANKS.lastIndex = end;
   if (BLANKS.test(text) && placeAt(BLANKS.lastIndex)) return true;
-  return kolom !== undefined && POSTCODE_KOLOM.test(kolom) && holdsAt(ALONE_BEFORE, text, start) && holdsAt(ALONE_AFTER, text, end);
+  const heading = kolom === undefined && kolommen === undefined ? undefined : columnAlone(text, start, end, kolom, kolommen);
+  return heading !== undefined && POSTCODE_KOLOM.test(heading);
+}
+
+// The heading of the column whose cell holds nothing but the postcode from
+// start to end (blanks aside, and "B-" before it), else undefined. Without
+// `kolommen` the cell is the whole text, and a tab in it a blank.
+function columnAlone(text, start, end, kolom, kolommen) {
+  const row = kolommen !== undefined;
+  const blank = (c) => c === ' ' || c === '\u00A0' || (!row && c === '\t');
+  let from = start;
+  if (text.startsWith('B-', from - 2)) from -= 2;
+  while (from > 0 && blank(text[from - 1])) from--;
+  let to = end;
+  while (to < text.length && blank(text[to])) to++;
+  if (!row) return from === 0 && to === text.length ? kolom : undefined;
+  if ((from > 0 && text[from - 1] !== '\t') || (to < text.length && text[to] !== '\t')) return undefined;
+  let column = 0;
+  for (let tab = text.indexOf('\t'); tab >= 0 && tab < from; tab = text.indexOf('\t', tab + 1)) column++;
+  return kolommen[column];
 }
 
 // A number and a blank before a postcode are its house number when a word

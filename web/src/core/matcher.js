@@ -140,7 +140,9 @@ export function entityFor(matcher, match) {
 
 // `opties`, when given: `geweigerd` collects the surname pairs that were left
 // as they stand (see surname-guard.js), for the leak check to offer;
-// `kolom` is the heading of the table column that `text` is a cell of.
+// `kolom` is the heading of the table column that `text` is a cell of, or
+// `kolommen` the headings of the table whose row `text` is, its cells
+// joined by tabs.
 export function replaceWith(text, matcher, fn, counts, opties) {
   if (!matcher || !text) return text;
   const replace = (m, at) => {
@@ -150,7 +152,7 @@ export function replaceWith(text, matcher, fn, counts, opties) {
     if (counts) counts[ent.id] = (counts[ent.id] ?? 0) + 1;
     return String(fn(ent, m, at));
   };
-  const search = { refused: opties?.geweigerd, kolom: opties?.kolom };
+  const search = { refused: opties?.geweigerd, kolom: opties?.kolom, kolommen: opties?.kolommen };
   const zicht = zichtbareTekst(text);
   if (!zicht) return indexes.get(matcher).replace(text, replace, search);
   // Invisible characters ("Kui&shy;pers") never break a form: the text is
@@ -169,6 +171,11 @@ export function replaceWith(text, matcher, fn, counts, opties) {
   return out + text.slice(last);
 }
 
+// A match over cells of a row ("Piet\t\tBakker" under split name columns)
+// is replaced in its first cell: the tabs it spans stay, so the row keeps
+// its cells and the restore gives the value once.
+const cellBreaks = (m) => (m.includes('\t') ? m.replace(/[^\t]+/g, '') : '');
+
 export function anonymize(text, matcher, counts, opties) {
-  return replaceWith(text, matcher, (ent) => placeholder(ent, opties), counts, opties);
+  return replaceWith(text, matcher, (ent, m) => placeholder(ent, opties) + cellBreaks(m), counts, opties);
 }
