@@ -5,7 +5,8 @@
 // another person of the list, or a common one. For a person whose surname
 // is written in capitals, as lists written surname first have it ("DE SMET
 // Jan" beside DE SMET Els), such a first name right after it counts the
-// same. After any other word ("Uiteraard Dekker", "Erven Dekker") it is
+// same, and so does any capitalised word after the surname in capitals
+// ("JANSSENS Wannes", "IKEA Gent" beside IKEA Delft). After any other word ("Uiteraard Dekker", "Erven Dekker") it is
 // replaced, and so it is wherever detection itself finds the surname alone.
 // The leak check offers a pair left alone as a name to check instead.
 import { SP, WOORD } from './building-blocks.js';
@@ -21,6 +22,9 @@ export const NA_FIRMA = SP + '(?:' + FIRMAWOORD + String.raw`)(?![\p{L}\p{N}])`;
 const RE_FIRMA_NA = new RegExp(NA_FIRMA, 'uy');
 const RE_NAAM_BEGIN = /(?<![\p{L}\p{N}])/uy;
 const RE_WOORD_NA = /[\p{L}'’\-]+(?![\p{L}\p{N}])/uy;
+const RE_HOOFDLETTERS_EIND = /\p{Lu}\p{Lu}$/u;
+const RE_NAAM_BEGIN_NA = /^\p{Lu}\p{Ll}/u;
+const RE_LETTER_OF_CIJFER = /^[\p{L}\p{N}]/u;
 const isSP = (c) => c === ' ' || c === '\u00A0';
 // A placeholder as the text for the AI writes it, with a birth year or not;
 // other text in brackets ("[10:04] de Graaf") is no placeholder.
@@ -91,12 +95,17 @@ function andereVoornaamErvoor(text, start, namen, eigen) {
 }
 
 // Whether another person's first name follows `end` after one blank, as
-// a list written surname first has it.
-function andereVoornaamErna(text, end, namen, eigen) {
+// a list written surname first has it; after a surname written in capitals
+// any capitalised word that is none of the person's own names, which
+// stands where a list writes the first names ("JANSSENS Wannes" beside
+// JANSSENS Marc, "IKEA Gent" beside IKEA Delft).
+function andereNaamErna(text, end, namen, eigen) {
   if (!isSP(text[end])) return false;
   RE_WOORD_NA.lastIndex = end + 1;
   const naam = RE_WOORD_NA.exec(text)?.[0];
-  return naam !== undefined && namen.set.has(naam) && !eigen.has(naam);
+  if (naam !== undefined && namen.set.has(naam)) return !eigen.has(naam);
+  return RE_HOOFDLETTERS_EIND.test(text.slice(Math.max(0, end - 4), end)) && RE_NAAM_BEGIN_NA.test(text.slice(end + 1, end + 5))
+    && ![...eigen].some((w) => text.startsWith(w, end + 1) && !RE_LETTER_OF_CIJFER.test(text.slice(end + 1 + w.length, end + 3 + w.length)));
 }
 
 function firmaErna(text, end) {
@@ -130,11 +139,12 @@ export function surnameGuard(own, namen, value) {
   const nietEigenNa = own.length ? '(?!' + eigenNamen + String.raw`(?![\p{L}\p{N}]))` : '';
   return {
     before: String.raw`(?<!(?<![\p{L}\p{N}])` + nietEigen + '(?:' + namen.source + ')' + SP + '|' + PLAATSHOUDER + SP + ')',
-    after: '(?!' + NA_FIRMA + ')' + (achternaamEerst ? '(?!' + SP + nietEigenNa + '(?:' + namen.source + String.raw`)(?![\p{L}\p{N}]))` : ''),
+    after: '(?!' + NA_FIRMA + ')' + (achternaamEerst ? '(?!' + SP + nietEigenNa + '(?:(?:' + namen.source + String.raw`)(?![\p{L}\p{N}])|(?<=\p{Lu}\p{Lu}`
+      + SP + String.raw`)\p{Lu}\p{Ll}))` : ''),
     // After another first name detection finds the whole name or none, never
     // the surname alone; so only before a firm word is it asked.
     holdsBack: (text, start, end, pass) => andereVoornaamErvoor(text, start, namen, eigen)
-      || (achternaamEerst && andereVoornaamErna(text, end, namen, eigen))
+      || (achternaamEerst && andereNaamErna(text, end, namen, eigen))
       || (firmaErna(text, end) && !gevondenDaar(text, start, end, pass)),
   };
 }
