@@ -39,3 +39,30 @@ test('after a surname written in capitals, a capitalised word that is none of th
     ['Naam: DE SMET Els\nDe Smet Antwerpen belde.', ['Antwerpen'], ['Smet'], 'Naam: DE SMET Els\nDE SMET Els Antwerpen belde.'],
   ]);
 });
+
+test('a surname that opens with its particle, before an office word, is a firm\'s name that no person\'s form replaces part of', () => {
+  check([
+    ['Beste Pieter,\nPieter van der Berg\nVan der Berg Advies', [], ['Berg']],
+    ["Joost van 't Hek\nFiscalist | Van 't Hek Belastingadvies", [], ['Hek']],
+    ['Lotte de Vries belde over Van den Broek Administratie en de heer Van den Broek.', [], ['Broek']],
+    // Near misses: a person with a first name or initials before an office
+    // word, and the firm's own legal form.
+    ['Beste Pieter,\nPieter van der Berg Advies belt u.', ['Advies'], ['Pieter', 'Berg']],
+    ['de heer M. de Ruiter van Ruiter Administratie', ['Ruiter Administratie'], ['M. de Ruiter']],
+    ['Van der Berg Advies B.V. en Pieter van der Berg', [], ['Berg']],
+  ]);
+  const firmen = (text) => detect(text).filter((h) => h.cat === 'BEDRIJF').map((h) => h.value);
+  assert.deepEqual(firmen('Van der Berg Advies is gevestigd in Zwolle.'), ['Van der Berg Advies']);
+  assert.deepEqual(firmen('Jan van der Berg belt morgen.'), []);
+});
+
+test('a surname alone before a firm\'s name that a legal form closes is left to the firm', () => {
+  const personen = [{ id: 1, cat: 'PERSOON', label: 'PERSOON_1', value: 'Karel Dekker', variants: ['Karel Dekker', 'Dekker', 'K. Dekker'], active: true }];
+  const cases = [
+    ['Dekker Bouw B.V. en Dekker Beheer', 'Dekker Bouw B.V. en Dekker Beheer'],
+    ['Dekker Installatie Techniek BV', 'Dekker Installatie Techniek BV'],
+    // Near misses: no legal form or office word after the firm's words.
+    ['Dekker Bouw belde; Dekker tekent.', '[PERSOON_1] Bouw belde; [PERSOON_1] tekent.'],
+  ];
+  for (const [text, expected] of cases) assert.equal(anonymize(text, buildMatcher(personen)), expected, text);
+});

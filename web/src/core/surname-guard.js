@@ -9,17 +9,16 @@
 // ("JANSSENS Wannes", "IKEA Gent" beside IKEA Delft). After any other word ("Uiteraard Dekker", "Erven Dekker") it is
 // replaced, and so it is wherever detection itself finds the surname alone.
 // The leak check offers a pair left alone as a name to check instead.
-import { SP, WOORD } from './building-blocks.js';
+import { NA_FIRMA, SP, WOORD } from './building-blocks.js';
 import { detect } from './detect.js';
 import { alsGelezen, escRe, normText } from './normalise.js';
 import { gewoneNaam, naamDelen } from './variants.js';
 import { STOPWOORDEN, TUSSENVOEGSELS } from './vocabulary.js';
 import { VOORNAMEN } from './voornamen.js';
-import { IN_HOOFDLETTERS, KANTOORWOORD, RECHTSVORM_AFKORTING } from './words.js';
+import { FIRMAWOORD, IN_HOOFDLETTERS } from './words.js';
 
-const FIRMAWOORD = KANTOORWOORD.source.replace(/\$$/, '') + '|' + RECHTSVORM_AFKORTING + '|Holding|Beheer';
-export const NA_FIRMA = SP + '(?:' + FIRMAWOORD + String.raw`)(?![\p{L}\p{N}])`;
 const RE_FIRMA_NA = new RegExp(NA_FIRMA, 'uy');
+const RE_FIRMAWOORD_NA = new RegExp(SP + '(?:' + FIRMAWOORD + String.raw`)(?![\p{L}\p{N}])`, 'uy');
 const RE_NAAM_BEGIN = /(?<![\p{L}\p{N}])/uy;
 const RE_WOORD_NA = /[\p{L}'’\-]+(?![\p{L}\p{N}])/uy;
 const RE_HOOFDLETTERS_EIND = /\p{Lu}\p{Lu}$/u;
@@ -108,9 +107,16 @@ function andereNaamErna(text, end, namen, eigen) {
     && ![...eigen].some((w) => text.startsWith(w, end + 1) && !RE_LETTER_OF_CIJFER.test(text.slice(end + 1 + w.length, end + 3 + w.length)));
 }
 
+// Whether a firm's name goes on after the surname, and whether a firm word
+// follows it directly.
 function firmaErna(text, end) {
   RE_FIRMA_NA.lastIndex = end;
   return RE_FIRMA_NA.test(text);
+}
+
+function firmawoordErna(text, end) {
+  RE_FIRMAWOORD_NA.lastIndex = end;
+  return RE_FIRMAWOORD_NA.test(text);
 }
 
 // Whether detection finds exactly this span as a value where it stands
@@ -142,10 +148,11 @@ export function surnameGuard(own, namen, value) {
     after: '(?!' + NA_FIRMA + ')' + (achternaamEerst ? '(?!' + SP + nietEigenNa + '(?:(?:' + namen.source + String.raw`)(?![\p{L}\p{N}])|(?<=\p{Lu}\p{Lu}`
       + SP + String.raw`)\p{Lu}\p{Ll}))` : ''),
     // After another first name detection finds the whole name or none, never
-    // the surname alone; so only before a firm word is it asked.
+    // the surname alone; so only right before a firm word is it asked. With
+    // more of the firm's name between ("Dekker Bouw B.V.") it finds the firm.
     holdsBack: (text, start, end, pass) => andereVoornaamErvoor(text, start, namen, eigen)
       || (achternaamEerst && andereNaamErna(text, end, namen, eigen))
-      || (firmaErna(text, end) && !gevondenDaar(text, start, end, pass)),
+      || (firmaErna(text, end) && !(firmawoordErna(text, end) && gevondenDaar(text, start, end, pass))),
   };
 }
 
