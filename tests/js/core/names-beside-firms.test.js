@@ -66,3 +66,14 @@ test('a surname alone before a firm\'s name that a legal form closes is left to 
   ];
   for (const [text, expected] of cases) assert.equal(anonymize(text, buildMatcher(personen)), expected, text);
 });
+
+test('a person\'s name wraps onto the next line, but not into a firm\'s name there', () => {
+  check([
+    ['Aan: Karel Dekker <karel@dekker.nl>\n\nGroet,\nKarel\nDekker Bouw B.V.', [], ['Dekker']],
+    // A firm that detection does not find stays as written, for the check to offer.
+    ['Aan: Jan Jansen <jan@jansen.nl>\n\nJan\nJansen Advies belt.', ['Jansen Advies'], []],
+    // Near misses: a name wrapped in a paragraph or before its address.
+    ['Aan: Jan Jansen <jan@jansen.nl>\n\nHierbij tekent Jan\nJansen het stuk.', [], ['Jansen'], 'Aan: Jan Jansen <jan@jansen.nl>\n\nHierbij tekent Jan Jansen het stuk.'],
+    ['Aan: Jan Jansen <jan@jansen.nl>\n\nJan\nJansen, Kerkstraat 1', [], ['Jansen'], 'Aan: Jan Jansen <jan@jansen.nl>\n\nJan Jansen, Kerkstraat 1'],
+  ]);
+});

@@ -11,7 +11,7 @@
 //
 // Each condition is a pattern source, so that the one expression and the
 // fast search test the very same thing.
-import { SP } from './building-blocks.js';
+import { NA_FIRMA, SP } from './building-blocks.js';
 import { alsGelezen, capFirst, escRe } from './normalise.js';
 import { gewoneNaam, naamDelen } from './variants.js';
 import { TUSSENVOEGSELS } from './vocabulary.js';
@@ -52,9 +52,10 @@ function nameWords(value) {
 
 // For entity `ent`, how each of its forms relates to the value, as the
 // conditions around it in the text: formContext(ent)(f) gives { before,
-// after } pattern sources (possibly empty) and the person's own name words
-// the form leaves out (see suffixSource). Forms that relate alike share one
-// record.
+// after, wrap } pattern sources (possibly empty; `wrap` after `after`, which
+// holds only where the match runs over a line break) and the person's own
+// name words the form leaves out (see suffixSource). Forms that relate alike
+// share one record.
 export function formContext(ent) {
   const value = alsGelezen(ent.value);
   const words = value.toLowerCase().split(' ');
@@ -85,12 +86,23 @@ export function formContext(ent) {
         before += HYPHEN_BEFORE + AMPERSAND_BEFORE;
         after += HYPHEN_AFTER + AMPERSAND_AFTER + (ent.cat === 'PERSOON' ? '' : otherWord());
       }
+      const wrap = ent.cat === 'PERSOON' && inForm.length > 1 ? notIntoFirm(f.split(/\s+/)) : '';
       own ??= ent.cat === 'PERSOON' ? nameWords(value) : [];
-      record = { before, after, rest: own.filter((w) => !inForm.includes(w.toLowerCase())), suffix: null, compiled: null };
+      record = {
+        before, after, wrap, rest: own.filter((w) => !inForm.includes(w.toLowerCase())), suffix: null, compiled: null,
+      };
       records.set(key, record);
     }
     return record;
   };
+}
+
+// A person's name may wrap onto the next line ("Jan\nJansen" in a PDF
+// paragraph), but not where that line goes on as a firm's name
+// ("Karel\nDekker Bouw B.V."): the words on it are the firm's.
+function notIntoFirm(words) {
+  const tails = words.slice(1).map((_, k) => words.slice(k + 1).map((w) => '(?:' + asWritten(w) + ')').join(String.raw`[ \t\u00A0]+`));
+  return String.raw`(?!(?<=\n[ \t\u00A0]*(?:` + tails.join('|') + '))' + NA_FIRMA + ')';
 }
 
 // The source of the person's own name words that the form leaves out, taken
@@ -115,6 +127,7 @@ function compiled(context) {
   context.compiled ??= {
     before: context.before && new RegExp(context.before, 'uy'),
     after: context.after && new RegExp(context.after, 'uy'),
+    wrap: context.wrap && new RegExp(context.wrap, 'uy'),
     suffix: null,
   };
   return context.compiled;
@@ -127,8 +140,14 @@ function holdsAt(re, text, p) {
 
 // Whether the text writes the match from start to end as part of another name.
 export function inOtherName(context, text, start, end) {
-  const { before, after } = compiled(context);
-  return (before && !holdsAt(before, text, start)) || (after && !holdsAt(after, text, end));
+  const { before, after, wrap } = compiled(context);
+  return (before && !holdsAt(before, text, start)) || (after && !holdsAt(after, text, end))
+    || (wrap && spansLineBreak(text, start, end) && !holdsAt(wrap, text, end));
+}
+
+function spansLineBreak(text, start, end) {
+  for (let i = start; i < end; i++) if (text.charCodeAt(i) === 10) return true;
+  return false;
 }
 
 // Where the person's own words beside the match end.

@@ -54,7 +54,7 @@ function pattern(alt, places = '') {
   const { around, guard, open } = alt;
   const head = BEFORE + (around ? around.before : '') + (guard ? guard.before : '') + (open ? String.raw`\(?` : '');
   const stands = alt.context?.postcode ? postcodeStandsSource(formPattern('POSTCODE', alt.form), places) : '';
-  const tail = (around ? around.after : '') + (guard ? guard.after : '') + (around ? suffixSource(around) : '');
+  const tail = (around ? around.after + around.wrap : '') + (guard ? guard.after : '') + (around ? suffixSource(around) : '');
   return head + sourcesOf(alt).body + stands + tail;
 }
 
