@@ -126,3 +126,14 @@ test('only a placeholder before a surname holds it back, not a chat time in brac
   ];
   for (const [text, expected] of cases) assert.equal(vervang(text, list).uit, expected, text);
 });
+
+test('a text that opens with the closing bracket of a placeholder kept apart holds a surname back as the placeholder would', () => {
+  const list = personen('G. Bakker', 'Jolijn');
+  const cases = [
+    ['] Bakker belde.', '] Bakker belde.'],
+    // Any other closing bracket is none.
+    ['[10:04] Bakker belde.', '[10:04] [PERSOON_1] belde.'],
+    ['Zie bijlage] Bakker belde.', 'Zie bijlage] [PERSOON_1] belde.'],
+  ];
+  for (const [text, expected] of cases) assert.equal(vervang(text, list).uit, expected, text);
+});

@@ -26,8 +26,10 @@ const RE_NAAM_BEGIN_NA = /^\p{Lu}\p{Ll}/u;
 const RE_LETTER_OF_CIJFER = /^[\p{L}\p{N}]/u;
 const isSP = (c) => c === ' ' || c === '\u00A0';
 // A placeholder as the text for the AI writes it, with a birth year or not;
-// other text in brackets ("[10:04] de Graaf") is no placeholder.
-const PLAATSHOUDER = String.raw`\[[A-Z]+(?:_[A-Z0-9]+)*_\d+(?: \(\d{4}\))?\]`;
+// other text in brackets ("[10:04] de Graaf") is no placeholder. A text that
+// opens with a closing bracket goes on after a placeholder that its caller
+// kept apart, so that no form is found inside it ("] Bakker").
+const PLAATSHOUDER = String.raw`(?:\[[A-Z]+(?:_[A-Z0-9]+)*_\d+(?: \(\d{4}\))?\]|^\])`;
 const RE_PLAATSHOUDER_EIND = new RegExp(PLAATSHOUDER + '$');
 const MAX_PLAATSHOUDER = 40;
 // Detection around a surname left alone: as far as a name's context reaches
