@@ -52,8 +52,8 @@ function nameWords(value) {
 
 // For entity `ent`, how each of its forms relates to the value, as the
 // conditions around it in the text: formContext(ent)(f) gives { before,
-// after, wrap } pattern sources (possibly empty; `wrap` after `after`, which
-// holds only where the match runs over a line break) and the person's own
+// after } pattern sources (possibly empty), the words of a person's form
+// that may wrap onto the next line (see wrapSource) and the person's own
 // name words the form leaves out (see suffixSource). Forms that relate alike
 // share one record.
 export function formContext(ent) {
@@ -86,10 +86,15 @@ export function formContext(ent) {
         before += HYPHEN_BEFORE + AMPERSAND_BEFORE;
         after += HYPHEN_AFTER + AMPERSAND_AFTER + (ent.cat === 'PERSOON' ? '' : otherWord());
       }
-      const wrap = ent.cat === 'PERSOON' && inForm.length > 1 ? notIntoFirm(f.split(/\s+/)) : '';
       own ??= ent.cat === 'PERSOON' ? nameWords(value) : [];
       record = {
-        before, after, wrap, rest: own.filter((w) => !inForm.includes(w.toLowerCase())), suffix: null, compiled: null,
+        before,
+        after,
+        rest: own.filter((w) => !inForm.includes(w.toLowerCase())),
+        wrapped: ent.cat === 'PERSOON' && inForm.length > 1 ? f.split(/\s+/) : null,
+        wrap: null,
+        suffix: null,
+        compiled: null,
       };
       records.set(key, record);
     }
@@ -99,7 +104,11 @@ export function formContext(ent) {
 
 // A person's name may wrap onto the next line ("Jan\nJansen" in a PDF
 // paragraph), but not where that line goes on as a firm's name
-// ("Karel\nDekker Bouw B.V."): the words on it are the firm's.
+// ("Karel\nDekker Bouw B.V."): the words on it are the firm's. The source of
+// that condition after the form, which holds only where the match runs over
+// a line break; '' for a form of one word or no person's. Made on first use.
+export const wrapSource = (context) => (context.wrap ??= context.wrapped ? notIntoFirm(context.wrapped) : '');
+
 function notIntoFirm(words) {
   const tails = words.slice(1).map((_, k) => words.slice(k + 1).map((w) => '(?:' + asWritten(w) + ')').join(String.raw`[ \t\u00A0]+`));
   return String.raw`(?!(?<=\n[ \t\u00A0]*(?:` + tails.join('|') + '))' + NA_FIRMA + ')';
@@ -127,7 +136,7 @@ function compiled(context) {
   context.compiled ??= {
     before: context.before && new RegExp(context.before, 'uy'),
     after: context.after && new RegExp(context.after, 'uy'),
-    wrap: context.wrap && new RegExp(context.wrap, 'uy'),
+    wrap: wrapSource(context) && new RegExp(context.wrap, 'uy'),
     suffix: null,
   };
   return context.compiled;

@@ -8,7 +8,9 @@ import { normNum, normText, zichtbareTekst } from './normalise.js';
 import {
   formKey, formPattern, numberContext, numberParts, opensWithParen, postcodeStandsSource, searchForms, takesSlash, textKey,
 } from './forms.js';
-import { formContext, personFormsBeside, suffixSource } from './form-context.js';
+import {
+  formContext, personFormsBeside, suffixSource, wrapSource,
+} from './form-context.js';
 import { leadIndex, leadsOf, sourcesOf } from './lead-index.js';
 import { placeholder } from './placeholders.js';
 import { ownNamesIfSurname, surnameGuard, voornamenInLijst } from './surname-guard.js';
@@ -54,7 +56,7 @@ function pattern(alt, places = '') {
   const { around, guard, open } = alt;
   const head = BEFORE + (around ? around.before : '') + (guard ? guard.before : '') + (open ? String.raw`\(?` : '');
   const stands = alt.context?.postcode ? postcodeStandsSource(formPattern('POSTCODE', alt.form), places) : '';
-  const tail = (around ? around.after + around.wrap : '') + (guard ? guard.after : '') + (around ? suffixSource(around) : '');
+  const tail = (around ? around.after + wrapSource(around) : '') + (guard ? guard.after : '') + (around ? suffixSource(around) : '');
   return head + sourcesOf(alt).body + stands + tail;
 }
 
