@@ -19,6 +19,8 @@ const CASES = [
   // Surname first, as a list sorted by name has it.
   ['Achternaam\tVoornaam\tWoonplaats', 'Bakker\tPiet\tGent', '[PERSOON_1]\t\t[PLAATS_1]', 'Piet Bakker\t\tGent'],
   ['Naam\tVoornaam\tPlaats', 'Jansen\tJan\tGent', '[PERSOON_1]\t\t[PLAATS_1]', 'Jan Jansen\t\tGent'],
+  ['Achternaam\tTussenvoegsel\tVoornaam\tPlaats', 'Dijk\tvan\tJan\tGent', '[PERSOON_1]\t\t\t[PLAATS_1]', 'Jan van Dijk\t\t\tGent'],
+  ['Achternaam\tVoornaam\tPlaats', 'Bos\tPiet\tGent', '[PERSOON_1]\t\t[PLAATS_1]', 'Piet Bos\t\tGent'],
   // Near misses: a name in one cell, label and value pairs side by side.
   ['Naam\tWoonplaats', 'Anna Meijer\tZwolle', '[PERSOON_1]\t[PLAATS_1]', 'Anna Meijer\tZwolle'],
   ['Naam\tJansen\tVoornaam\tJan', 'Geboren\t12-03-1958\tPlaats\tGent', 'Naam\t[PERSOON_1]\tVoornaam\t[PERSOON_2]', null],

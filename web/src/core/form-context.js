@@ -13,7 +13,7 @@
 // fast search test the very same thing.
 import { NA_FIRMA, SP } from './building-blocks.js';
 import { alsGelezen, capFirst, escRe } from './normalise.js';
-import { gewoneNaam, naamDelen } from './variants.js';
+import { KORTE_ACHTERNAAM, gewoneNaam, naamDelen } from './variants.js';
 import { TUSSENVOEGSELS } from './vocabulary.js';
 import { INITIALEN } from './words.js';
 
@@ -170,7 +170,10 @@ export function ownWordsEnd(context, text, end) {
 
 // A person's first names with its surname in another case than the value
 // writes it ("Pieter VAN DAM", "Roger VERMEERSCH" of VERMEERSCH Roger
-// Jozef), as search forms beside its variants.
+// Jozef), as search forms beside its variants; and the name as a list sorted
+// by surname writes it in its columns ("Dijk\tvan\tJan"), where the surname
+// alone is no form that takes the first names along: after its particle, or
+// too short to stand alone ("Bos\tPiet").
 export function personFormsBeside(ent) {
   if (ent.cat !== 'PERSOON') return [];
   const { voor, achter } = naamDelen(gewoneNaam(alsGelezen(ent.value)));
@@ -179,5 +182,10 @@ export function personFormsBeside(ent) {
   if (voor.length > 1 && /^\p{Lu}\p{Ll}/u.test(voor[0])) firsts.push(voor[0]);
   const surname = achter.join(' ');
   const surnames = new Set([surname, capFirst(surname), surname.toUpperCase()]);
-  return firsts.flatMap((first) => [...surnames].map((s) => first + ' ' + s));
+  const forms = firsts.flatMap((first) => [...surnames].map((s) => first + ' ' + s));
+  const kern = achter.findIndex((w) => !TUSSENVOEGSELS.has(w) || w !== w.toLowerCase());
+  if (kern > 0 || (kern === 0 && achter.length === 1 && achter[0].length <= KORTE_ACHTERNAAM)) {
+    forms.push([...achter.slice(kern), ...achter.slice(0, kern), ...voor].join(' '));
+  }
+  return forms;
 }
