@@ -73,5 +73,12 @@ test('a sheet with split name columns reaches the AI with each person once, in t
   const rijen = (await page.locator('#ai-uitvoer').innerText()).split('\n').slice(2);
   assert.equal(rijen.length, 2, rijen.join('\n'));
   for (const rij of rijen) assert.match(rij, /^\| \[PERSOON_\d+\] \| +\| +\| \[PLAATS_\d+\] \|$/);
+  // "Zoals AI het ziet" shows the rows as they are copied.
+  await naarView(page, 'markeren');
+  await page.click('#seg-weergave [data-mode="ph"]');
+  await page.waitForSelector('#preview mark.toon-ph');
+  const cellen = await page.evaluate(() => [...document.querySelectorAll('#preview tr')].slice(1)
+    .map((tr) => `| ${[...tr.cells].map((td) => td.textContent).join(' | ')} |`));
+  assert.deepEqual(cellen.map((rij) => rij.replace(/ +/g, ' ')), rijen.map((rij) => rij.replace(/ +/g, ' ')));
   assert.deepEqual(problems, []);
 });

@@ -102,29 +102,25 @@ const holdsAt = (re, text, p) => {
 };
 
 // Whether the postcode from start to end stands as one; `placeAt(i)` tells
-// whether a place of the list begins at i; `kolom` is the heading of the
-// column whose cell the text is, or `kolommen` the headings of the table
-// whose row the text is, its cells joined by tabs.
-export function postcodeStands(text, start, end, placeAt, kolom, kolommen) {
+// whether a place of the list begins at i; `kolommen` are the headings of
+// the table whose row the text is, its cells joined by tabs.
+export function postcodeStands(text, start, end, placeAt, kolommen) {
   if (holdsAt(LABEL_BEFORE, text, start) || holdsAt(PREFIX_BEFORE, text, start)) return true;
   BLANKS.lastIndex = end;
   if (BLANKS.test(text) && placeAt(BLANKS.lastIndex)) return true;
-  const heading = kolom === undefined && kolommen === undefined ? undefined : columnAlone(text, start, end, kolom, kolommen);
+  const heading = kolommen && columnAlone(text, start, end, kolommen);
   return heading !== undefined && POSTCODE_KOLOM.test(heading);
 }
 
 // The heading of the column whose cell holds nothing but the postcode from
-// start to end (blanks aside, and "B-" before it), else undefined. Without
-// `kolommen` the cell is the whole text, and a tab in it a blank.
-function columnAlone(text, start, end, kolom, kolommen) {
-  const row = kolommen !== undefined;
-  const blank = (c) => c === ' ' || c === '\u00A0' || (!row && c === '\t');
+// start to end (blanks aside, and "B-" before it), else undefined.
+function columnAlone(text, start, end, kolommen) {
+  const blank = (c) => c === ' ' || c === '\u00A0';
   let from = start;
   if (text.startsWith('B-', from - 2)) from -= 2;
   while (from > 0 && blank(text[from - 1])) from--;
   let to = end;
   while (to < text.length && blank(text[to])) to++;
-  if (!row) return from === 0 && to === text.length ? kolom : undefined;
   if ((from > 0 && text[from - 1] !== '\t') || (to < text.length && text[to] !== '\t')) return undefined;
   let column = 0;
   for (let tab = text.indexOf('\t'); tab >= 0 && tab < from; tab = text.indexOf('\t', tab + 1)) column++;

@@ -194,7 +194,7 @@ export function leadIndex(alternatives) {
           i += 1;
         }
         if (!boundaryAfter(text, i) || !holdsAt(before, text, start) || !holdsAt(after, text, i)) return null;
-        return !context.postcode || postcodeStands(text, start, i, (j) => placeAt(text, j, pass), pass.kolom, pass.kolommen) ? i : null;
+        return !context.postcode || postcodeStands(text, start, i, (j) => placeAt(text, j, pass), pass.kolommen) ? i : null;
       };
     }
     const { core, body } = sourcesOf(alt);
@@ -260,12 +260,11 @@ export function leadIndex(alternatives) {
   }
 
   // `search`: the set that collects the surname pairs the guards refuse, and
-  // the heading of the column whose cell the text is (or the headings of the
-  // table whose row it is). `pass` holds those headings and what the guards
-  // learn about the text during one replacement.
+  // the headings of the table whose row the text is. `pass` holds those
+  // headings and what the guards learn about the text during one replacement.
   function replace(text, fn, search = {}) {
-    const { refused, kolom, kolommen } = search;
-    const pass = { kolom, kolommen };
+    const { refused, kolommen } = search;
+    const pass = { kolommen };
     let out = '';
     let last = 0;
     starter.lastIndex = 0;

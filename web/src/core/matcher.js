@@ -142,8 +142,7 @@ export function entityFor(matcher, match) {
 
 // `opties`, when given: `geweigerd` collects the surname pairs that were left
 // as they stand (see surname-guard.js), for the leak check to offer;
-// `kolom` is the heading of the table column that `text` is a cell of, or
-// `kolommen` the headings of the table whose row `text` is, its cells
+// `kolommen` are the headings of the table whose row `text` is, its cells
 // joined by tabs.
 export function replaceWith(text, matcher, fn, counts, opties) {
   if (!matcher || !text) return text;
@@ -154,7 +153,7 @@ export function replaceWith(text, matcher, fn, counts, opties) {
     if (counts) counts[ent.id] = (counts[ent.id] ?? 0) + 1;
     return String(fn(ent, m, at));
   };
-  const search = { refused: opties?.geweigerd, kolom: opties?.kolom, kolommen: opties?.kolommen };
+  const search = { refused: opties?.geweigerd, kolommen: opties?.kolommen };
   const zicht = zichtbareTekst(text);
   if (!zicht) return indexes.get(matcher).replace(text, replace, search);
   // Invisible characters ("Kui&shy;pers") never break a form: the text is
