@@ -1,14 +1,16 @@
 // A person's surname on its own is a weak form: "Van Leeuwen Accountants" is
 // a firm, "Sanne Bakker" another person than G. Bakker. Such a form is not
-// replaced where a firm word follows it, or where a placeholder or a first
+// replaced where a firm word follows it, also after a few more words of the
+// firm's name ("Dekker Bouw B.V."), or where a placeholder or a first
 // name that is not the person's own stands right before it: a first name of
 // another person of the list, or a common one. For a person whose surname
 // is written in capitals, as lists written surname first have it ("DE SMET
 // Jan" beside DE SMET Els), such a first name right after it counts the
 // same, and so does any capitalised word after the surname in capitals
-// ("JANSSENS Wannes", "IKEA Gent" beside IKEA Delft). After any other word ("Uiteraard Dekker", "Erven Dekker") it is
-// replaced, and so it is wherever detection itself finds the surname alone.
-// The leak check offers a pair left alone as a name to check instead.
+// ("JANSSENS Wannes", "IKEA Gent" beside IKEA Delft). After any other word
+// ("Uiteraard Dekker", "Erven Dekker") it is replaced, and so it is wherever
+// detection itself finds the surname alone. The leak check offers a pair
+// left alone as a name to check instead.
 import { NA_FIRMA, SP, WOORD } from './building-blocks.js';
 import { detect } from './detect.js';
 import { alsGelezen, escRe, normText } from './normalise.js';
@@ -122,7 +124,7 @@ function firmawoordErna(text, end) {
 }
 
 // Whether detection finds exactly this span as a value where it stands
-// ("Fiscalist | Van 't Hek Belastingadvies"). `pass` keeps the stretch last
+// ("de heer VAN 'T HEK Accountants"). `pass` keeps the stretch last
 // detected.
 function gevondenDaar(text, start, end, pass) {
   const van = Math.max(0, start - RAND);
