@@ -54,3 +54,13 @@ test('the page\'s Markdown table replaces a row as the pasted list does', () => 
     assert.equal(roundTrip('', entities, md).split('\n')[2], cells(back), md);
   }
 });
+
+test('a number never runs over the cells of a row, as detection never reads one there', () => {
+  const cases = [
+    ['Factuurnummer: 2024-0012\nJaar\tNummer\tBedrag\n2024\t0012\t100,00', 'Factuurnummer: [KENMERK_1]\nJaar\tNummer\tBedrag\n2024\t0012\t100,00'],
+    ['Telefoon: 06 12345678\nNet\tNummer\n06\t12345678', 'Telefoon: [TELEFOON_1]\nNet\tNummer\n06\t12345678'],
+    // Near misses: within a cell its blanks, dots and hyphens still join it.
+    ['Factuurnummer: 2024-0012\nFactuur\tBedrag\n2024 0012\t100,00\n2024.0012\t5,00', 'Factuurnummer: [KENMERK_1]\nFactuur\tBedrag\n[KENMERK_1]\t100,00\n[KENMERK_1]\t5,00'],
+  ];
+  for (const [text, expected] of cases) assert.equal(anonymize(text, buildMatcher(entitiesFor(detect(text)))), expected, text);
+});

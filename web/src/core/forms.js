@@ -13,9 +13,9 @@ import { MUNTWOORD, hoofdletterVarianten } from './words.js';
 
 // What may stand between two characters of a number: a blank, dot or
 // hyphen, and in a phone number also the slash after a Belgian zone
-// ("0475/12.34.56").
+// ("0475/12.34.56"); never a tab, which separates the cells of a row.
 export const takesSlash = (cat) => cat === 'TELEFOON';
-const separatorClass = (cat) => (takesSlash(cat) ? String.raw`[\s.\-\/]` : String.raw`[\s.\-]`);
+const separatorClass = (cat) => String.raw`(?:(?!\t)` + (takesSlash(cat) ? String.raw`[\s.\-\/]` : String.raw`[\s.\-]`) + ')';
 
 export function searchForms(ent) {
   const forms = [];
@@ -49,7 +49,7 @@ export function formPattern(cat, form) {
   }).join('');
 }
 
-const asWritten = (sep) => escRe(sep).replace(/\s/g, String.raw`\s`);
+const asWritten = (sep) => escRe(sep).replace(/\s/g, String.raw`[^\S\t]`);
 
 // A number of a few digits (a Belgian postcode, a short reference) is made
 // of the same digits as amounts, years and times. It is found only as

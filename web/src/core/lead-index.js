@@ -34,14 +34,14 @@ function holdsAt(re, text, p) {
 
 // One character of a number form: a digit as it is, a letter in either case.
 const isNumberChar = (c, ch) => c === ch || (c !== undefined && c.toUpperCase() === ch && /[a-z]/.test(c));
-const isSep = (c, slash) => c === '.' || c === '-' || (slash && c === '/') || (c !== undefined && isSpace(c));
+const isSep = (c, slash) => c === '.' || c === '-' || (slash && c === '/') || (c !== undefined && c !== '\t' && isSpace(c));
 
-// The form's own separator as its pattern finds it: any blank for a blank.
+// The form's own separator as its pattern finds it: any blank but a tab for a blank.
 function sepAt(text, i, sep) {
   if (i + sep.length > text.length) return false;
   for (let k = 0; k < sep.length; k++) {
     const c = text[i + k];
-    if (isSpace(sep[k]) ? !isSpace(c) : c !== sep[k]) return false;
+    if (isSpace(sep[k]) ? !isSpace(c) || c === '\t' : c !== sep[k]) return false;
   }
   return true;
 }
