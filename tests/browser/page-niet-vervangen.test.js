@@ -56,7 +56,7 @@ async function gedownload() {
 test('a name switched off in the marking view is copied and downloaded as "Zoals AI het ziet" shows it', async () => {
   const s = await sessie(page);
   const geheel = s.ents.find((e) => e.value === 'Pieter van der Berg');
-  assert.ok(s.ents.some((e) => e.value === 'Pieter') && s.ents.some((e) => e.value === 'Van der Berg'), JSON.stringify(s.ents));
+  assert.ok(s.ents.some((e) => e.value === 'Pieter') && s.ents.some((e) => e.value === 'Van der Berg Advies'), JSON.stringify(s.ents));
   await naarView(page, 'markeren');
   await page.locator(`#preview mark.ent[data-id="${geheel.id}"]`).first().click();
   await page.click('#ent-pop [data-actie="schakel"]');
@@ -66,7 +66,8 @@ test('a name switched off in the marking view is copied and downloaded as "Zoals
   assert.match(voorbeeld, /^Aan: Pieter van der Berg$/m);
   assert.match(voorbeeld, /^Pieter van der Berg$/m);
   assert.match(voorbeeld, /^Beste \[PERSOON_\d+\],$/m);
-  assert.match(voorbeeld, /^\[PERSOON_\d+\] Advies$/m);
+  // The letterhead is the firm's name, which no form of the person's replaces part of.
+  assert.match(voorbeeld, /^\[BEDRIJF_\d+\]$/m);
   const kopie = await gekopieerd();
   assert.equal(kopie, voorbeeld);
   assert.match(await page.locator('#ai-stats').innerText(), /1 bewust niet vervangen/);

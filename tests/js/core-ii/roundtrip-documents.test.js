@@ -67,9 +67,10 @@ function problems(name, text) {
   const matcher = buildMatcher(entities);
   const spans = [];
   const anonymized = anonymize(text, matcher);
+  // Each match comes back as its value; one over cells of a row keeps its tabs.
   const expected = replaceWith(text, matcher, (ent, m) => {
     spans.push({ ent, m });
-    return ent.value;
+    return ent.value + m.replace(/[^\t]+/g, '');
   });
   const found = [];
   const { segments } = restore(anonymized, entities);

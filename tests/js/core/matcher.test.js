@@ -139,7 +139,7 @@ test('a short postcode is also replaced alone in a postcode column, after its la
   for (const [text, expected] of cases) assert.equal(anonymize(text, matcher), expected, text);
   // The text for the AI replaces a table cell by cell, each with its column's heading.
   const rows = [['Adres', 'Postcode', 'Plaats', 'Aantal', 'Bedrag'], ['Meir 24', '2000', 'Antwerpen', '2000', '2.000']];
-  const cel = (s, kolom) => anonymize(s, matcher, undefined, { kolom });
+  const cel = (s, kolommen) => anonymize(s, matcher, undefined, { kolommen });
   assert.equal(blocksToMarkdown([{ t: 'table', rows }], cel), [
     '| Adres | Postcode | Plaats | Aantal | Bedrag |', '| --- | --- | --- | --- | --- |',
     '| Meir 24 | [POSTCODE_1] | [PLAATS_1] | 2000 | 2.000 |',

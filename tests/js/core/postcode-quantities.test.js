@@ -33,7 +33,7 @@ test('alone in a table cell, four digits are a postcode only in a postcode colum
     ['1000', 'Visitekaartjes 85x55', '€ 45,00', '1000'],
     ['2000', 'Enveloppen', '€ 60,00', 'B-2000'],
   ];
-  const md = blocksToMarkdown([{ t: 'table', rows }], (s, kolom) => anonymize(s, matcher, undefined, { kolom }));
+  const md = blocksToMarkdown([{ t: 'table', rows }], (s, kolommen) => anonymize(s, matcher, undefined, { kolommen }));
   assert.equal(md, [
     '| Aantal | Omschrijving | Bedrag | Postcode |', '| --- | --- | --- | --- |',
     '| 1000 | Visitekaartjes 85x55 | € 45,00 | [POSTCODE_1] |', '| 2000 | Enveloppen | € 60,00 | B-[POSTCODE_3] |',

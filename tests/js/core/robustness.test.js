@@ -88,10 +88,12 @@ test('anonymize returns on a short number behind or before 200 000 blanks, tabs 
   const matcher = buildMatcher(entities);
   for (const blank of [' ', '\t', '\u00A0']) {
     const run = blank.repeat(200000);
+    // Every cell of the row under a postcode heading.
+    const kolommen = Array(run.length + 1).fill('Postcode');
     for (const [text, expected] of [
       ['Postcode' + run + '1000', 'Postcode' + run + '[POSTCODE_1]'],
       [run + '1000' + run, run + '[POSTCODE_1]' + run],
       ['Postcode:' + run + '1250' + run + 'x', 'Postcode:' + run + '[KENMERK_1]' + run + 'x'],
-    ]) assert.equal(anonymize(text, matcher, undefined, { kolom: 'Postcode' }), expected, JSON.stringify(blank));
+    ]) assert.equal(anonymize(text, matcher, undefined, { kolommen }), expected, JSON.stringify(blank));
   }
 });

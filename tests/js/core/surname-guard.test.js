@@ -84,8 +84,14 @@ test('the person\'s own first names, in every written form, are no other person\
 
 test('a surname that detection finds where it stands is replaced there, also before a firm word', () => {
   const list = personen("Joost van 't Hek");
+  // After an honorific the surname is the person's.
+  assert.equal(vervang("de heer VAN 'T HEK Accountants", list).uit, 'de heer [PERSOON_1] Accountants');
+  // Opening with its particle before an office word it is a firm's name,
+  // which keeps it: restored, "Joost" would stand in the firm's name.
   const text = "Joost van 't Hek\nFiscalist | Van 't Hek Belastingadvies";
-  assert.equal(vervang(text, list).uit, '[PERSOON_1]\nFiscalist | [PERSOON_1] Belastingadvies');
+  assert.deepEqual(vervang(text, list), {
+    uit: "[PERSOON_1]\nFiscalist | Van 't Hek Belastingadvies", geweigerd: ["Van 't Hek Belastingadvies"], terug: text,
+  });
   // Where detection finds no person the firm keeps its name.
   const firma = personen('Femke van Leeuwen');
   assert.equal(vervang('Van Leeuwen Accountants en Van Leeuwen zelf.', firma).uit, 'Van Leeuwen Accountants en [PERSOON_1] zelf.');
@@ -103,9 +109,9 @@ test('a soft hyphen in a person\'s value keeps the guard and the split of a shar
 
 test('in a long text each surname before a firm word is judged where it stands, near or far from the last', () => {
   const list = personen("Joost van 't Hek", 'Femke van Leeuwen');
-  const stukken = [5, 300, 9000, 20, 17000, 0].map((n) => `${'de tekst '.repeat(n)}Van 't Hek Belastingadvies en Van Leeuwen Accountants.\n`);
+  const stukken = [5, 300, 9000, 20, 17000, 0].map((n) => `${'de tekst '.repeat(n)}de heer VAN 'T HEK Accountants en Van Leeuwen Accountants.\n`);
   const { uit } = vervang(stukken.join(''), list);
-  assert.equal(uit, stukken.join('').replaceAll("Van 't Hek", '[PERSOON_1]'));
+  assert.equal(uit, stukken.join('').replaceAll("VAN 'T HEK", '[PERSOON_1]'));
 });
 
 test('only a placeholder before a surname holds it back, not a chat time in brackets', () => {
@@ -117,6 +123,17 @@ test('only a placeholder before a surname holds it back, not a chat time in brac
     // A placeholder, also with its birth year, still does.
     ['[PERSOON_2] de Graaf belde.', '[PERSOON_2] de Graaf belde.'],
     ['[GEBDATUM_1 (1958)] de Graaf belde.', '[GEBDATUM_1 (1958)] de Graaf belde.'],
+  ];
+  for (const [text, expected] of cases) assert.equal(vervang(text, list).uit, expected, text);
+});
+
+test('a text that opens with the closing bracket of a placeholder kept apart holds a surname back as the placeholder would', () => {
+  const list = personen('G. Bakker', 'Jolijn');
+  const cases = [
+    ['] Bakker belde.', '] Bakker belde.'],
+    // Any other closing bracket is none.
+    ['[10:04] Bakker belde.', '[10:04] [PERSOON_1] belde.'],
+    ['Zie bijlage] Bakker belde.', 'Zie bijlage] [PERSOON_1] belde.'],
   ];
   for (const [text, expected] of cases) assert.equal(vervang(text, list).uit, expected, text);
 });

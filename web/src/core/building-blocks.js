@@ -3,7 +3,7 @@
 // patterns with the u flag.
 import { ONZICHTBAAR } from './normalise.js';
 import { TUSSENVOEGSELS_ELDERS, VELDNAMEN } from './vocabulary.js';
-import { hoofdletterVarianten } from './words.js';
+import { FIRMAWOORD, hoofdletterVarianten } from './words.js';
 
 // Word boundaries that count letters with diacritics as letters.
 export const B = String.raw`(?<![\p{L}\p{N}])`;
@@ -35,6 +35,10 @@ export const WOORD_DEEL = String.raw`(?:IJ|\p{Lu}(?:['’](?:IJ|\p{Lu}))?)[\p{Ll
   + MAX_ONZICHTBAAR + '}';
 
 export const WOORD = WOORD_DEEL + '(?:-' + WOORD_DEEL + ')*';
+
+// A firm's name after its owner's surname, from the blank after it: a few
+// more words and the word that closes it ("Dekker Bouw B.V.").
+export const NA_FIRMA = SP + '(?:' + WOORD + SP + '){0,2}(?:' + FIRMAWOORD + String.raw`)(?![\p{L}\p{N}])`;
 
 // Put first in a pattern that starts with a name word or with initials: a
 // first character that may be any capital keeps the engine from skipping

@@ -2,14 +2,13 @@
 // of replaced values, near misses of replaced names, and unknown names.
 // They only suggest; nothing is replaced here.
 import {
-  B, E, HOOFDLETTER_VOORAF, SP, TV_ELDERS, TV_GELIJMD, WOORD, naKoppelteken,
+  B, E, HOOFDLETTER_VOORAF, NA_FIRMA, SP, TV_ELDERS, TV_GELIJMD, WOORD, naKoppelteken,
 } from './building-blocks.js';
 import { ROL_PREFIXEN, isNumCat } from './categories.js';
 import { formContext, inOtherName } from './form-context.js';
 import { buildMatcher, entityFor, replaceWith } from './matcher.js';
 import { escRe, normText, textOf } from './normalise.js';
 import { PUBLIEK_DOMEIN, PUBLIEKE_MAIL } from './numbers.js';
-import { NA_FIRMA } from './surname-guard.js';
 import {
   HOOFD_TV, INSTELLING_BEGIN, INSTELLING_EIND, STOPWOORDEN, TUSSENVOEGSELS,
 } from './vocabulary.js';

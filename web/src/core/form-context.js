@@ -11,9 +11,9 @@
 //
 // Each condition is a pattern source, so that the one expression and the
 // fast search test the very same thing.
-import { SP } from './building-blocks.js';
+import { NA_FIRMA, SP } from './building-blocks.js';
 import { alsGelezen, capFirst, escRe } from './normalise.js';
-import { gewoneNaam, naamDelen } from './variants.js';
+import { KORTE_ACHTERNAAM, gewoneNaam, naamDelen } from './variants.js';
 import { TUSSENVOEGSELS } from './vocabulary.js';
 import { INITIALEN } from './words.js';
 
@@ -52,9 +52,10 @@ function nameWords(value) {
 
 // For entity `ent`, how each of its forms relates to the value, as the
 // conditions around it in the text: formContext(ent)(f) gives { before,
-// after } pattern sources (possibly empty) and the person's own name words
-// the form leaves out (see suffixSource). Forms that relate alike share one
-// record.
+// after } pattern sources (possibly empty), the words of a person's form
+// that may wrap onto the next line (see wrapSource) and the person's own
+// name words the form leaves out (see suffixSource). Forms that relate alike
+// share one record.
 export function formContext(ent) {
   const value = alsGelezen(ent.value);
   const words = value.toLowerCase().split(' ');
@@ -86,23 +87,47 @@ export function formContext(ent) {
         after += HYPHEN_AFTER + AMPERSAND_AFTER + (ent.cat === 'PERSOON' ? '' : otherWord());
       }
       own ??= ent.cat === 'PERSOON' ? nameWords(value) : [];
-      record = { before, after, rest: own.filter((w) => !inForm.includes(w.toLowerCase())), suffix: null, compiled: null };
+      record = {
+        before,
+        after,
+        rest: own.filter((w) => !inForm.includes(w.toLowerCase())),
+        wrapped: ent.cat === 'PERSOON' && inForm.length > 1 ? f.split(/\s+/) : null,
+        wrap: null,
+        suffix: null,
+        compiled: null,
+      };
       records.set(key, record);
     }
     return record;
   };
 }
 
+// A person's name may wrap onto the next line ("Jan\nJansen" in a PDF
+// paragraph), but not where that line goes on as a firm's name
+// ("Karel\nDekker Bouw B.V."): the words on it are the firm's. The source of
+// that condition after the form, which holds only where the match runs over
+// a line break; '' for a form of one word or no person's. Made on first use.
+export const wrapSource = (context) => (context.wrap ??= context.wrapped ? notIntoFirm(context.wrapped) : '');
+
+function notIntoFirm(words) {
+  const tails = words.slice(1).map((_, k) => words.slice(k + 1).map((w) => '(?:' + asWritten(w) + ')').join(String.raw`[ \t\u00A0]+`));
+  return String.raw`(?!(?<=\n[ \t\u00A0]*(?:` + tails.join('|') + '))' + NA_FIRMA + ')';
+}
+
 // The source of the person's own name words that the form leaves out, taken
-// along right after it (one blank, or the comma of a list "de Graaf, Bram"),
-// as many as there are; '' when it leaves none out. Made on first use.
+// along right after it (blanks, the comma of a list "de Graaf, Bram", or the
+// tabs between the cells of split name columns "Bakker\tPiet"), as many as
+// there are; '' when it leaves none out. Made on first use.
 export const suffixSource = (context) => (context.suffix ??= ownWordsAfter(context.rest));
+
+const CELLS = SP + String.raw`*\t[\t \u00A0]*`;
 
 function ownWordsAfter(rest) {
   if (!rest.length) return '';
   // A word of its own: "Jan" of "Jan-Willem" is no own first name.
   const word = '(?:' + rest.map(asWritten).join('|') + String.raw`)(?![\p{L}\p{N}]|-\p{L})`;
-  return '(?:(?:,' + SP + '*|' + SP + '+)' + word + '(?:' + SP + '+' + word + '){0,' + (rest.length - 1) + '})?';
+  const between = SP + '+|' + CELLS;
+  return '(?:(?:,' + SP + '*|' + between + ')' + word + '(?:(?:' + between + ')' + word + '){0,' + (rest.length - 1) + '})?';
 }
 
 // The conditions of a form context compiled, kept with the context: made
@@ -111,6 +136,7 @@ function compiled(context) {
   context.compiled ??= {
     before: context.before && new RegExp(context.before, 'uy'),
     after: context.after && new RegExp(context.after, 'uy'),
+    wrap: wrapSource(context) && new RegExp(context.wrap, 'uy'),
     suffix: null,
   };
   return context.compiled;
@@ -123,8 +149,14 @@ function holdsAt(re, text, p) {
 
 // Whether the text writes the match from start to end as part of another name.
 export function inOtherName(context, text, start, end) {
-  const { before, after } = compiled(context);
-  return (before && !holdsAt(before, text, start)) || (after && !holdsAt(after, text, end));
+  const { before, after, wrap } = compiled(context);
+  return (before && !holdsAt(before, text, start)) || (after && !holdsAt(after, text, end))
+    || (wrap && spansLineBreak(text, start, end) && !holdsAt(wrap, text, end));
+}
+
+function spansLineBreak(text, start, end) {
+  for (let i = start; i < end; i++) if (text.charCodeAt(i) === 10) return true;
+  return false;
 }
 
 // Where the person's own words beside the match end.
@@ -138,7 +170,10 @@ export function ownWordsEnd(context, text, end) {
 
 // A person's first names with its surname in another case than the value
 // writes it ("Pieter VAN DAM", "Roger VERMEERSCH" of VERMEERSCH Roger
-// Jozef), as search forms beside its variants.
+// Jozef), as search forms beside its variants; and the name as a list sorted
+// by surname writes it in its columns ("Dijk\tvan\tJan"), where the surname
+// alone is no form that takes the first names along: after its particle, or
+// too short to stand alone ("Bos\tPiet").
 export function personFormsBeside(ent) {
   if (ent.cat !== 'PERSOON') return [];
   const { voor, achter } = naamDelen(gewoneNaam(alsGelezen(ent.value)));
@@ -147,5 +182,10 @@ export function personFormsBeside(ent) {
   if (voor.length > 1 && /^\p{Lu}\p{Ll}/u.test(voor[0])) firsts.push(voor[0]);
   const surname = achter.join(' ');
   const surnames = new Set([surname, capFirst(surname), surname.toUpperCase()]);
-  return firsts.flatMap((first) => [...surnames].map((s) => first + ' ' + s));
+  const forms = firsts.flatMap((first) => [...surnames].map((s) => first + ' ' + s));
+  const kern = achter.findIndex((w) => !TUSSENVOEGSELS.has(w) || w !== w.toLowerCase());
+  if (kern > 0 || (kern === 0 && achter.length === 1 && achter[0].length <= KORTE_ACHTERNAAM)) {
+    forms.push([...achter.slice(kern), ...achter.slice(0, kern), ...voor].join(' '));
+  }
+  return forms;
 }

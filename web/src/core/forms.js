@@ -13,9 +13,9 @@ import { MUNTWOORD, hoofdletterVarianten } from './words.js';
 
 // What may stand between two characters of a number: a blank, dot or
 // hyphen, and in a phone number also the slash after a Belgian zone
-// ("0475/12.34.56").
+// ("0475/12.34.56"); never a tab, which separates the cells of a row.
 export const takesSlash = (cat) => cat === 'TELEFOON';
-const separatorClass = (cat) => (takesSlash(cat) ? String.raw`[\s.\-\/]` : String.raw`[\s.\-]`);
+const separatorClass = (cat) => String.raw`(?:(?!\t)` + (takesSlash(cat) ? String.raw`[\s.\-\/]` : String.raw`[\s.\-]`) + ')';
 
 export function searchForms(ent) {
   const forms = [];
@@ -49,7 +49,7 @@ export function formPattern(cat, form) {
   }).join('');
 }
 
-const asWritten = (sep) => escRe(sep).replace(/\s/g, String.raw`\s`);
+const asWritten = (sep) => escRe(sep).replace(/\s/g, String.raw`[^\S\t]`);
 
 // A number of a few digits (a Belgian postcode, a short reference) is made
 // of the same digits as amounts, years and times. It is found only as
@@ -94,8 +94,6 @@ export function postcodeStandsSource(core, places) {
 const LABEL_BEFORE = new RegExp('(?<=' + POSTCODE_LABEL + '(?:B-)?)', 'uy');
 const PREFIX_BEFORE = new RegExp('(?<=' + PREFIX + ')', 'uy');
 const BLANKS = new RegExp(BLANKS_AFTER, 'y');
-const ALONE_BEFORE = /(?<=^[ \t\u00A0]*(?:B-)?)/y;
-const ALONE_AFTER = /[ \t\u00A0]*$/y;
 const POSTCODE_KOLOM = /(?<![\p{L}])(?:[Pp]ostcode|POSTCODE)(?![\p{L}])/u;
 
 const holdsAt = (re, text, p) => {
@@ -104,13 +102,29 @@ const holdsAt = (re, text, p) => {
 };
 
 // Whether the postcode from start to end stands as one; `placeAt(i)` tells
-// whether a place of the list begins at i, `kolom` is the heading of the
-// column whose cell the text is.
-export function postcodeStands(text, start, end, placeAt, kolom) {
+// whether a place of the list begins at i; `kolommen` are the headings of
+// the table whose row the text is, its cells joined by tabs.
+export function postcodeStands(text, start, end, placeAt, kolommen) {
   if (holdsAt(LABEL_BEFORE, text, start) || holdsAt(PREFIX_BEFORE, text, start)) return true;
   BLANKS.lastIndex = end;
   if (BLANKS.test(text) && placeAt(BLANKS.lastIndex)) return true;
-  return kolom !== undefined && POSTCODE_KOLOM.test(kolom) && holdsAt(ALONE_BEFORE, text, start) && holdsAt(ALONE_AFTER, text, end);
+  const heading = kolommen && columnAlone(text, start, end, kolommen);
+  return heading !== undefined && POSTCODE_KOLOM.test(heading);
+}
+
+// The heading of the column whose cell holds nothing but the postcode from
+// start to end (blanks aside, and "B-" before it), else undefined.
+function columnAlone(text, start, end, kolommen) {
+  const blank = (c) => c === ' ' || c === '\u00A0';
+  let from = start;
+  if (text.startsWith('B-', from - 2)) from -= 2;
+  while (from > 0 && blank(text[from - 1])) from--;
+  let to = end;
+  while (to < text.length && blank(text[to])) to++;
+  if ((from > 0 && text[from - 1] !== '\t') || (to < text.length && text[to] !== '\t')) return undefined;
+  let column = 0;
+  for (let tab = text.indexOf('\t'); tab >= 0 && tab < from; tab = text.indexOf('\t', tab + 1)) column++;
+  return kolommen[column];
 }
 
 // A number and a blank before a postcode are its house number when a word

@@ -34,14 +34,14 @@ function holdsAt(re, text, p) {
 
 // One character of a number form: a digit as it is, a letter in either case.
 const isNumberChar = (c, ch) => c === ch || (c !== undefined && c.toUpperCase() === ch && /[a-z]/.test(c));
-const isSep = (c, slash) => c === '.' || c === '-' || (slash && c === '/') || (c !== undefined && isSpace(c));
+const isSep = (c, slash) => c === '.' || c === '-' || (slash && c === '/') || (c !== undefined && c !== '\t' && isSpace(c));
 
-// The form's own separator as its pattern finds it: any blank for a blank.
+// The form's own separator as its pattern finds it: any blank but a tab for a blank.
 function sepAt(text, i, sep) {
   if (i + sep.length > text.length) return false;
   for (let k = 0; k < sep.length; k++) {
     const c = text[i + k];
-    if (isSpace(sep[k]) ? !isSpace(c) : c !== sep[k]) return false;
+    if (isSpace(sep[k]) ? !isSpace(c) || c === '\t' : c !== sep[k]) return false;
   }
   return true;
 }
@@ -194,7 +194,7 @@ export function leadIndex(alternatives) {
           i += 1;
         }
         if (!boundaryAfter(text, i) || !holdsAt(before, text, start) || !holdsAt(after, text, i)) return null;
-        return !context.postcode || postcodeStands(text, start, i, (j) => placeAt(text, j, pass), pass.kolom) ? i : null;
+        return !context.postcode || postcodeStands(text, start, i, (j) => placeAt(text, j, pass), pass.kolommen) ? i : null;
       };
     }
     const { core, body } = sourcesOf(alt);
@@ -260,11 +260,11 @@ export function leadIndex(alternatives) {
   }
 
   // `search`: the set that collects the surname pairs the guards refuse, and
-  // the heading of the column whose cell the text is. `pass` holds that
-  // heading and what the guards learn about the text during one replacement.
+  // the headings of the table whose row the text is. `pass` holds those
+  // headings and what the guards learn about the text during one replacement.
   function replace(text, fn, search = {}) {
-    const { refused, kolom } = search;
-    const pass = { kolom };
+    const { refused, kolommen } = search;
+    const pass = { kolommen };
     let out = '';
     let last = 0;
     starter.lastIndex = 0;

@@ -35,14 +35,15 @@ function tableLines(block, f) {
   const rows = rowsOf(block).filter((row) => row.some((cell) => !isBlank(textOf(cell))));
   if (rows.length === 0) return [];
   const width = rows.reduce((max, row) => Math.max(max, row.length), 0);
-  // A cell is mapped with its column's heading: a number alone in a postcode
-  // column is a postcode, in another column a quantity.
-  const heading = rows[0];
-  const cell = (value, i) => textOf(f(textOf(value), textOf(heading[i]))).replace(/\|/g, '\\|').replace(/\r?\n/g, ' ');
+  // A row is mapped whole, its cells joined by tabs as the text that
+  // detection reads has them, so that a name over several cells (split name
+  // columns) is replaced once; the map keeps the tabs. With the headings: a
+  // number alone in a postcode column is a postcode, in another a quantity.
+  const headings = Array.from(rows[0], (c) => textOf(c));
   const line = (row) => {
-    const cells = [];
-    for (let i = 0; i < width; i++) cells.push(i < row.length ? cell(row[i], i) : '');
-    return '| ' + cells.join(' | ') + ' |';
+    const cells = textOf(f(Array.from(row, (c) => textOf(c).replace(/\t/g, ' ')).join('\t'), headings)).split('\t');
+    while (cells.length < width) cells.push('');
+    return '| ' + cells.map((c) => c.replace(/\|/g, '\\|').replace(/\r?\n/g, ' ')).join(' | ') + ' |';
   };
   const separator = '|' + ' --- |'.repeat(width);
   return [line(rows[0]), separator, ...rows.slice(1).map(line)];
@@ -64,6 +65,9 @@ function blockEntries(block, f) {
   }
 }
 
+// `map(text, headings)`, when given, maps every heading, paragraph, item and
+// table row before it is written; a row comes as its cells joined by tabs,
+// with the table's headings, and keeps its tabs.
 export function blocksToMarkdown(blocks, map) {
   const f = typeof map === 'function' ? map : (s) => s;
   const entries = (Array.isArray(blocks) ? blocks : []).flatMap((block) => blockEntries(block, f));

@@ -8,7 +8,9 @@ import { normNum, normText, zichtbareTekst } from './normalise.js';
 import {
   formKey, formPattern, numberContext, numberParts, opensWithParen, postcodeStandsSource, searchForms, takesSlash, textKey,
 } from './forms.js';
-import { formContext, personFormsBeside, suffixSource } from './form-context.js';
+import {
+  formContext, personFormsBeside, suffixSource, wrapSource,
+} from './form-context.js';
 import { leadIndex, leadsOf, sourcesOf } from './lead-index.js';
 import { placeholder } from './placeholders.js';
 import { ownNamesIfSurname, surnameGuard, voornamenInLijst } from './surname-guard.js';
@@ -54,7 +56,7 @@ function pattern(alt, places = '') {
   const { around, guard, open } = alt;
   const head = BEFORE + (around ? around.before : '') + (guard ? guard.before : '') + (open ? String.raw`\(?` : '');
   const stands = alt.context?.postcode ? postcodeStandsSource(formPattern('POSTCODE', alt.form), places) : '';
-  const tail = (around ? around.after : '') + (guard ? guard.after : '') + (around ? suffixSource(around) : '');
+  const tail = (around ? around.after + wrapSource(around) : '') + (guard ? guard.after : '') + (around ? suffixSource(around) : '');
   return head + sourcesOf(alt).body + stands + tail;
 }
 
@@ -140,7 +142,8 @@ export function entityFor(matcher, match) {
 
 // `opties`, when given: `geweigerd` collects the surname pairs that were left
 // as they stand (see surname-guard.js), for the leak check to offer;
-// `kolom` is the heading of the table column that `text` is a cell of.
+// `kolommen` are the headings of the table whose row `text` is, its cells
+// joined by tabs.
 export function replaceWith(text, matcher, fn, counts, opties) {
   if (!matcher || !text) return text;
   const replace = (m, at) => {
@@ -150,7 +153,7 @@ export function replaceWith(text, matcher, fn, counts, opties) {
     if (counts) counts[ent.id] = (counts[ent.id] ?? 0) + 1;
     return String(fn(ent, m, at));
   };
-  const search = { refused: opties?.geweigerd, kolom: opties?.kolom };
+  const search = { refused: opties?.geweigerd, kolommen: opties?.kolommen };
   const zicht = zichtbareTekst(text);
   if (!zicht) return indexes.get(matcher).replace(text, replace, search);
   // Invisible characters ("Kui&shy;pers") never break a form: the text is
@@ -169,6 +172,11 @@ export function replaceWith(text, matcher, fn, counts, opties) {
   return out + text.slice(last);
 }
 
+// A match over cells of a row ("Piet\t\tBakker" under split name columns)
+// is replaced in its first cell: the tabs it spans stay, so the row keeps
+// its cells and the restore gives the value once.
+const cellBreaks = (m) => (m.includes('\t') ? m.replace(/[^\t]+/g, '') : '');
+
 export function anonymize(text, matcher, counts, opties) {
-  return replaceWith(text, matcher, (ent) => placeholder(ent, opties), counts, opties);
+  return replaceWith(text, matcher, (ent, m) => placeholder(ent, opties) + cellBreaks(m), counts, opties);
 }

@@ -3,7 +3,7 @@
 // (initials, particles, under a closing formula, after a greeting); and the
 // clean-up of company names found by their legal form.
 import {
-  AANHEF, ACHTER, HOOFDLETTER_VOORAF, MAX_VOORNAMEN, NAAM, ONDERTEKENING, SP, TV, TV_ELDERS, TV_GELIJMD, VELD_LABEL, VELD_SCHEIDING, VL, VOORLETTER_VOORAF,
+  AANHEF, ACHTER, HOOFDLETTER_VOORAF, MAX_VOORNAMEN, NAAM, NA_FIRMA, ONDERTEKENING, SP, TV, TV_ELDERS, TV_GELIJMD, VELD_LABEL, VELD_SCHEIDING, VL, VOORLETTER_VOORAF,
   WOORD, naKoppelteken,
 } from './building-blocks.js';
 import {
@@ -82,6 +82,7 @@ const RE_EIGEN_ACHTERNAAM = new RegExp('(?:' + SP + TV_NAAM + '){1,3}' + SP + WO
 // The word after a name, and the particle before it.
 const RE_WOORD_NA = new RegExp(SP + '(' + WOORD + String.raw`)(?![\p{L}\p{N}])`, 'uy');
 const PARTIKEL_ERVOOR = new RegExp(String.raw`(?<![\p{L}])` + TV_NAAM + SP + '$', 'u');
+const RE_FIRMA_NA = new RegExp(NA_FIRMA, 'uy');
 // What must follow a name (the end of its line, the comma after a greeting)
 // is tested after the match, not in the pattern: a pattern that fails after
 // a name retries every split of a long hyphenated run, in quadratic time.
@@ -460,6 +461,15 @@ function firmaStaartVan(text, start, name, end) {
   return PARTIKEL_ERVOOR.test(text.slice(Math.max(0, start - 8), start));
 }
 
+// A surname that opens with its particle capitalised, with no first name,
+// before the rest of a firm's name is that firm's ("Van der Berg Advies",
+// "Van 't Hek Vastgoed Beheer"): where the firm's name ends, else -1.
+function firmaNaAchternaam(text, name, end) {
+  if (!HOOFD_TV.has(name.slice(0, name.indexOf(' ')))) return -1;
+  RE_FIRMA_NA.lastIndex = end;
+  return RE_FIRMA_NA.test(text) ? RE_FIRMA_NA.lastIndex : -1;
+}
+
 // A capitalised particle last opens the firm after the name ("A. van Dijk
 // van Van Dijk Advies").
 function tussenvoegselNaamOk(name) {
@@ -487,7 +497,10 @@ export function personenZonderLabel(text) {
       continue;
     }
     const name = zonderVraagwerkwoord(stopwoordVooraan(m[1]));
-    if (tussenvoegselNaamOk(name) && !firmaStaartVan(text, end - name.length, name, end)) persoonHit(hits, end - name.length, name);
+    if (!tussenvoegselNaamOk(name)) continue;
+    const firma = firmaNaAchternaam(text, name, end);
+    if (firma > end) hits.push({ start: end - name.length, end: firma, cat: 'BEDRIJF', value: text.slice(end - name.length, firma) });
+    else if (!firmaStaartVan(text, end - name.length, name, end)) persoonHit(hits, end - name.length, name);
   }
   for (const m of text.matchAll(RE_ONDERTEKENING)) {
     if (!volgt(NA_ONDERTEKENING, text, m)) continue;

@@ -1,34 +1,38 @@
 // A person's surname on its own is a weak form: "Van Leeuwen Accountants" is
 // a firm, "Sanne Bakker" another person than G. Bakker. Such a form is not
-// replaced where a firm word follows it, or where a placeholder or a first
+// replaced where a firm word follows it, also after a few more words of the
+// firm's name ("Dekker Bouw B.V."), or where a placeholder or a first
 // name that is not the person's own stands right before it: a first name of
 // another person of the list, or a common one. For a person whose surname
 // is written in capitals, as lists written surname first have it ("DE SMET
 // Jan" beside DE SMET Els), such a first name right after it counts the
-// same. After any other word ("Uiteraard Dekker", "Erven Dekker") it is
-// replaced, and so it is wherever detection itself finds the surname alone.
-// The leak check offers a pair left alone as a name to check instead.
-import { SP, WOORD } from './building-blocks.js';
+// same, and so does any capitalised word after the surname in capitals
+// ("JANSSENS Wannes", "IKEA Gent" beside IKEA Delft). After any other word
+// ("Uiteraard Dekker", "Erven Dekker") it is replaced, and so it is wherever
+// detection itself finds the surname alone. The leak check offers a pair
+// left alone as a name to check instead.
+import { NA_FIRMA, SP, WOORD } from './building-blocks.js';
 import { detect } from './detect.js';
 import { alsGelezen, escRe, normText } from './normalise.js';
 import { gewoneNaam, naamDelen } from './variants.js';
 import { STOPWOORDEN, TUSSENVOEGSELS } from './vocabulary.js';
 import { VOORNAMEN } from './voornamen.js';
-import { IN_HOOFDLETTERS, KANTOORWOORD, RECHTSVORM_AFKORTING } from './words.js';
+import { FIRMAWOORD, IN_HOOFDLETTERS } from './words.js';
 
-const FIRMAWOORD = KANTOORWOORD.source.replace(/\$$/, '') + '|' + RECHTSVORM_AFKORTING + '|Holding|Beheer';
-export const NA_FIRMA = SP + '(?:' + FIRMAWOORD + String.raw`)(?![\p{L}\p{N}])`;
 const RE_FIRMA_NA = new RegExp(NA_FIRMA, 'uy');
+const RE_FIRMAWOORD_NA = new RegExp(SP + '(?:' + FIRMAWOORD + String.raw`)(?![\p{L}\p{N}])`, 'uy');
 const RE_NAAM_BEGIN = /(?<![\p{L}\p{N}])/uy;
 const RE_WOORD_NA = /[\p{L}'’\-]+(?![\p{L}\p{N}])/uy;
+const RE_HOOFDLETTERS_EIND = /\p{Lu}\p{Lu}$/u;
+const RE_NAAM_BEGIN_NA = /^\p{Lu}\p{Ll}/u;
+const RE_LETTER_OF_CIJFER = /^[\p{L}\p{N}]/u;
 const isSP = (c) => c === ' ' || c === '\u00A0';
 // A placeholder as the text for the AI writes it, with a birth year or not;
-// other text in brackets ("[10:04] de Graaf") is no placeholder.
-const PLAATSHOUDER = String.raw`\[[A-Z]+(?:_[A-Z0-9]+)*_\d+(?: \(\d{4}\))?\]`;
+// other text in brackets ("[10:04] de Graaf") is no placeholder. A text that
+// opens with a closing bracket goes on after a placeholder that its caller
+// kept apart, so that no form is found inside it ("] Bakker").
+const PLAATSHOUDER = String.raw`(?:\[[A-Z]+(?:_[A-Z0-9]+)*_\d+(?: \(\d{4}\))?\]|^\])`;
 const RE_PLAATSHOUDER_EIND = new RegExp(PLAATSHOUDER + '$');
-// A "]" that opens the text closes a placeholder the caller cut off: the page
-// replaces the text between placeholders and puts the bracket in front.
-const AFGEKNIPT = String.raw`^\]`;
 const MAX_PLAATSHOUDER = 40;
 // Detection around a surname left alone: as far as a name's context reaches
 // on either side. One pass over a text detects a stretch of it at a time, so
@@ -83,7 +87,6 @@ export function ownNamesIfSurname(ent) {
 // and has no letter or digit before it.
 function andereVoornaamErvoor(text, start, namen, eigen) {
   if (start < 2 || !isSP(text[start - 1])) return false;
-  if (start === 2 && text[0] === ']') return true;
   if (RE_PLAATSHOUDER_EIND.test(text.slice(Math.max(0, start - 1 - MAX_PLAATSHOUDER), start - 1))) return true;
   const eind = start - 1;
   for (let k = eind - 1; k >= Math.max(0, eind - namen.langste) && !/\s/.test(text[k]); k--) {
@@ -95,21 +98,33 @@ function andereVoornaamErvoor(text, start, namen, eigen) {
 }
 
 // Whether another person's first name follows `end` after one blank, as
-// a list written surname first has it.
-function andereVoornaamErna(text, end, namen, eigen) {
+// a list written surname first has it; after a surname written in capitals
+// any capitalised word that is none of the person's own names, which
+// stands where a list writes the first names ("JANSSENS Wannes" beside
+// JANSSENS Marc, "IKEA Gent" beside IKEA Delft).
+function andereNaamErna(text, end, namen, eigen) {
   if (!isSP(text[end])) return false;
   RE_WOORD_NA.lastIndex = end + 1;
   const naam = RE_WOORD_NA.exec(text)?.[0];
-  return naam !== undefined && namen.set.has(naam) && !eigen.has(naam);
+  if (naam !== undefined && namen.set.has(naam)) return !eigen.has(naam);
+  return RE_HOOFDLETTERS_EIND.test(text.slice(Math.max(0, end - 4), end)) && RE_NAAM_BEGIN_NA.test(text.slice(end + 1, end + 5))
+    && ![...eigen].some((w) => text.startsWith(w, end + 1) && !RE_LETTER_OF_CIJFER.test(text.slice(end + 1 + w.length, end + 3 + w.length)));
 }
 
+// Whether a firm's name goes on after the surname, and whether a firm word
+// follows it directly.
 function firmaErna(text, end) {
   RE_FIRMA_NA.lastIndex = end;
   return RE_FIRMA_NA.test(text);
 }
 
+function firmawoordErna(text, end) {
+  RE_FIRMAWOORD_NA.lastIndex = end;
+  return RE_FIRMAWOORD_NA.test(text);
+}
+
 // Whether detection finds exactly this span as a value where it stands
-// ("Fiscalist | Van 't Hek Belastingadvies"). `pass` keeps the stretch last
+// ("de heer VAN 'T HEK Accountants"). `pass` keeps the stretch last
 // detected.
 function gevondenDaar(text, start, end, pass) {
   const van = Math.max(0, start - RAND);
@@ -133,13 +148,15 @@ export function surnameGuard(own, namen, value) {
   const nietEigen = own.length ? '(?!' + eigenNamen + SP + ')' : '';
   const nietEigenNa = own.length ? '(?!' + eigenNamen + String.raw`(?![\p{L}\p{N}]))` : '';
   return {
-    before: String.raw`(?<!(?<![\p{L}\p{N}])` + nietEigen + '(?:' + namen.source + ')' + SP + '|(?:' + PLAATSHOUDER + '|' + AFGEKNIPT + ')' + SP + ')',
-    after: '(?!' + NA_FIRMA + ')' + (achternaamEerst ? '(?!' + SP + nietEigenNa + '(?:' + namen.source + String.raw`)(?![\p{L}\p{N}]))` : ''),
+    before: String.raw`(?<!(?<![\p{L}\p{N}])` + nietEigen + '(?:' + namen.source + ')' + SP + '|' + PLAATSHOUDER + SP + ')',
+    after: '(?!' + NA_FIRMA + ')' + (achternaamEerst ? '(?!' + SP + nietEigenNa + '(?:(?:' + namen.source + String.raw`)(?![\p{L}\p{N}])|(?<=\p{Lu}\p{Lu}`
+      + SP + String.raw`)\p{Lu}\p{Ll}))` : ''),
     // After another first name detection finds the whole name or none, never
-    // the surname alone; so only before a firm word is it asked.
+    // the surname alone; so only right before a firm word is it asked. With
+    // more of the firm's name between ("Dekker Bouw B.V.") it finds the firm.
     holdsBack: (text, start, end, pass) => andereVoornaamErvoor(text, start, namen, eigen)
-      || (achternaamEerst && andereVoornaamErna(text, end, namen, eigen))
-      || (firmaErna(text, end) && !gevondenDaar(text, start, end, pass)),
+      || (achternaamEerst && andereNaamErna(text, end, namen, eigen))
+      || (firmaErna(text, end) && !(firmawoordErna(text, end) && gevondenDaar(text, start, end, pass))),
   };
 }
 

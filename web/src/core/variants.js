@@ -10,6 +10,8 @@ import { TUSSENVOEGSELS, TUSSENVOEGSELS_ELDERS } from './vocabulary.js';
 import { INITIALEN, IN_HOOFDLETTERS, RECHTSVORM_AFKORTING } from './words.js';
 
 const ELDERS = new Set(TUSSENVOEGSELS_ELDERS);
+// The longest surname that is no form of its own.
+export const KORTE_ACHTERNAAM = 3;
 // "el" and "ben" are particles only as written in lower case: "Ben" is a first name.
 const isTussenvoegsel = (w) => TUSSENVOEGSELS.has(w.toLowerCase()) || ELDERS.has(w);
 
@@ -133,7 +135,7 @@ function persoonsVormen(v) {
   if (voor.every(isTussenvoegsel)) return [andereBeginletter(v)];
   const forms = [];
   // A short one-word surname alone would replace too much ("Ek", "Bos").
-  if (woorden.length > 1 || achter.length > 3) {
+  if (woorden.length > 1 || achter.length > KORTE_ACHTERNAAM) {
     forms.push(achter);
     if (/^[a-z]/.test(achter)) forms.push(capFirst(achter));
   }

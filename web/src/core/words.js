@@ -22,6 +22,9 @@ export const INITIALEN = /^(?:IJ\.|\p{Lu}\.)+$/u;
 // A word in capitals only, as a surname in capitals is written ("PEETERS", "D'HONDT").
 export const IN_HOOFDLETTERS = /^\p{Lu}[\p{Lu}'’\-]+$/u;
 export const KANTOORWOORD = /(?:Accountants?|Accountancy|Advies|Adviseurs|Administratie(?:kantoor)?|Belastingadvies|Groep|Kantoor|Notarissen|Advocaten|Consultancy|Partners)$/;
+// The words that close a firm's name after its owner's surname ("Dekker
+// Accountants", "Dekker B.V.", "Dekker Holding"), as pattern source.
+export const FIRMAWOORD = KANTOORWOORD.source.replace(/\$$/, '') + '|' + RECHTSVORM_AFKORTING + '|Holding|Beheer';
 
 export function words(v) {
   return v.split(RE_WIT).filter(Boolean);

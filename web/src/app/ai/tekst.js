@@ -6,13 +6,13 @@ import { S } from '../session.js';
 import { buitenPlaceholders } from './placeholders.js';
 
 // The session's replacement: it counts into `counts` (unless null) and notes
-// the surname pairs it leaves alone in `geweigerd`. A table cell comes with
-// its column's heading (`kolom`).
+// the surname pairs it leaves alone in `geweigerd`. A table row comes with
+// its table's headings (`kolommen`).
 export function verhuller(counts, geweigerd) {
   const core = A();
   const m = matcher();
   const opties = { geboortejaar: Boolean(S.geboortejaar), geweigerd };
-  return (t, kolom) => core.anonymize(t, m, counts, kolom === undefined ? opties : { ...opties, kolom });
+  return (t, kolommen) => core.anonymize(t, m, counts, kolommen === undefined ? opties : { ...opties, kolommen });
 }
 
 // Besides the text and its counts: the documents' names as they stand in it

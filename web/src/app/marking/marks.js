@@ -10,11 +10,15 @@ const START = '\uE000';
 const MIDDEN = '\uE001';
 const EINDE = '\uE002';
 const MARKERS = /[\uE000-\uE002]/g;
-const RUN = /\uE000(\d+)\uE001([^\uE002]*)\uE002/g;
+// A run with "+" before its id goes on from the cell before it.
+const VERVOLG = '+';
+const RUN = /\uE000(\+?)(\d+)\uE001([^\uE002]*)\uE002/g;
 
-function markElement(ent, gevonden, mode) {
+// A match over several cells of a row shows its placeholder in the first.
+function markElement(ent, gevonden, mode, vervolg) {
   const ph = `[${ent.label}]`;
   const toonPh = mode === 'ph' && ent.active;
+  if (toonPh && vervolg) return '';
   const klassen = `ent cat-${ent.cat}${ent.active ? '' : ' uit'}${toonPh ? ' toon-ph' : ''}`;
   const titel = ent.active ? ph : `${ph} (wordt niet vervangen)`;
   return `<mark class="${esc(klassen)}" data-id="${ent.id}" tabindex="0" title="${esc(titel)}">${toonPh ? esc(ph) : gevonden}</mark>`;
@@ -22,9 +26,9 @@ function markElement(ent, gevonden, mode) {
 
 // Marker runs in already escaped HTML to mark elements; unknown ids keep only their text.
 function markeringenNaarHtml(html, mode) {
-  return html.replace(RUN, (_, id, gevonden) => {
+  return html.replace(RUN, (_, vervolg, id, gevonden) => {
     const ent = entById(Number(id));
-    return ent ? markElement(ent, gevonden, mode) : gevonden;
+    return ent ? markElement(ent, gevonden, mode, Boolean(vervolg)) : gevonden;
   });
 }
 
@@ -49,19 +53,21 @@ function tik() {
 }
 
 // Kept by the text as it stands in the document, so that a render looks each
-// text up without first cleaning it of marker characters again. A table
-// cell is marked with its column's heading, as the text for the AI replaces it.
-function gemarkeerd(ruw, m, kolom) {
+// text up without first cleaning it of marker characters again. A table row
+// is marked whole, its cells joined by tabs, with the table's headings, as
+// the text for the AI replaces it; a match over several cells is marked in
+// each of them that it fills.
+function gemarkeerd(ruw, m, kolommen) {
   if (gemerkt.matcher !== m) gemerkt = { matcher: m, teksten: new Map() };
-  const sleutel = kolom === undefined ? ruw : `${ruw}\u0000${kolom}`;
+  const sleutel = kolommen === undefined ? ruw : `${ruw}\u0000${kolommen.join('\t')}`;
   let tekst = gemerkt.teksten.get(sleutel);
   if (tekst === undefined) {
     const schoon = ruw.replace(MARKERS, '');
     const ids = new Set();
     const runs = esc(A().replaceWith(schoon, m, (e, t) => {
       ids.add(e.id);
-      return START + e.id + MIDDEN + t + EINDE;
-    }, undefined, { kolom }));
+      return t.split('\t').map((deel, i) => (/\S/.test(deel) ? START + (i ? VERVOLG : '') + e.id + MIDDEN + deel + EINDE : deel)).join('\t');
+    }, undefined, { kolommen }));
     tekst = { runs, ids: [...ids], html: null, klok: 0, mode: null };
     gemerkt.teksten.set(sleutel, tekst);
   }
@@ -71,14 +77,17 @@ function gemarkeerd(ruw, m, kolom) {
 const actueel = (tekst) => tekst.html !== null && tekst.mode === S.mode
   && tekst.ids.every((id) => (weergaveVan.get(id)?.klok ?? Infinity) <= tekst.klok);
 
-function markeer(tekst, kolom) {
+function markeer(tekst, kolommen) {
   const ruw = String(tekst ?? '');
   const m = dispMatcher();
   if (!m) return esc(ruw.replace(MARKERS, ''));
-  const t = gemarkeerd(ruw, m, kolom);
+  const t = gemarkeerd(ruw, m, kolommen);
   if (!actueel(t)) Object.assign(t, { html: markeringenNaarHtml(t.runs, S.mode), klok, mode: S.mode });
   return t.html;
 }
+
+// The cells of a row as HTML, a tab in a cell read as a blank.
+const markeerRij = (rij, kolommen) => markeer(Array.from(rij, (c) => String(c ?? '').replace(/\t/g, ' ')).join('\t'), kolommen).split('\t');
 
 export function hlHtml(text) {
   tik();
@@ -123,7 +132,8 @@ export function blocksStukken(blocks) {
       uit.push(`<p${b.line ? ' class="line"' : ''}>${markeer(b.text)}</p>`);
     } else if (b.t === 'table') {
       const kop = (b.rows || []).find((r) => r.some((c) => /\S/.test(String(c ?? '')))) ?? [];
-      const rijen = (b.rows || []).map((r) => `<tr>${r.map((c, i) => `<td>${markeer(c, String(kop[i] ?? ''))}</td>`).join('')}</tr>`);
+      const kolommen = Array.from(kop, (c) => String(c ?? ''));
+      const rijen = (b.rows || []).map((r) => `<tr>${markeerRij(r, kolommen).map((c) => `<td>${c}</td>`).join('')}</tr>`);
       uit.push(tabel(rijen));
     }
   }
