@@ -21,6 +21,9 @@ const CASES = [
   ['Naam\tVoornaam\tPlaats', 'Jansen\tJan\tGent', '[PERSOON_1]\t\t[PLAATS_1]', 'Jan Jansen\t\tGent'],
   ['Achternaam\tTussenvoegsel\tVoornaam\tPlaats', 'Dijk\tvan\tJan\tGent', '[PERSOON_1]\t\t\t[PLAATS_1]', 'Jan van Dijk\t\t\tGent'],
   ['Achternaam\tVoornaam\tPlaats', 'Bos\tPiet\tGent', '[PERSOON_1]\t\t[PLAATS_1]', 'Piet Bos\t\tGent'],
+  // Name columns apart: the surname's cells alone, never the first name twice.
+  ['Voornaam\tWoonplaats\tAchternaam', 'Piet\tGent\tBakker', 'Piet\t[PLAATS_1]\t[PERSOON_1]', 'Piet\tGent\tBakker'],
+  ['Voornaam\tPlaats\tTussenvoegsel\tAchternaam', 'Jan\tGent\tvan\tDijk', 'Jan\t[PLAATS_1]\t[PERSOON_1]\t', 'Jan\tGent\tvan Dijk\t'],
   // Near misses: a name in one cell, label and value pairs side by side.
   ['Naam\tWoonplaats', 'Anna Meijer\tZwolle', '[PERSOON_1]\t[PLAATS_1]', 'Anna Meijer\tZwolle'],
   ['Naam\tJansen\tVoornaam\tJan', 'Geboren\t12-03-1958\tPlaats\tGent', 'Naam\t[PERSOON_1]\tVoornaam\t[PERSOON_2]', null],

@@ -211,19 +211,23 @@ export function isTabelKop(text, at) {
 const isLeeg = (v) => !v || /^[-–—]+$/.test(v);
 const NAAMDELEN = ['voornaam', 'tussenvoegsel', 'achternaam'];
 
-// The split name parts of a row read as one name. The hit covers the name
-// cells when their columns stand side by side, else the surname's cell.
+// The split name parts of a row read as one name, over the name cells when
+// their columns stand side by side. Columns apart ("Voornaam | Plaats |
+// Achternaam") give the surname's cells alone: one placeholder there would
+// come back as the whole name beside the first name left in its own cell.
 function gesplitsteNaam(kolommen, cellen) {
   const namen = kolommen.filter((k) => NAAMDELEN.includes(k.soort));
+  const naast = namen.at(-1).i - namen[0].i === namen.length - 1;
+  const achternaam = namen.find((k) => k.soort === 'achternaam');
+  const bijAchternaam = (k) => k.soort === 'achternaam' || (k.soort === 'tussenvoegsel' && k.i + 1 === achternaam?.i);
   const delen = NAAMDELEN
     .map((soort) => namen.find((k) => k.soort === soort))
-    .filter((k) => k && !isLeeg(cellen[k.i]?.value));
+    .filter((k) => k && !isLeeg(cellen[k.i]?.value) && (naast || bijAchternaam(k)));
   if (!delen.length) return null;
   const naam = delen.map((k) => cellen[k.i].value).join(' ');
   const kolom = delen.map((k) => k.i);
-  const naast = namen.at(-1).i - namen[0].i === namen.length - 1;
-  const eerste = naast ? Math.min(...kolom) : delen.at(-1).i;
-  const laatste = naast ? Math.max(...kolom) : delen.at(-1).i;
+  const eerste = Math.min(...kolom);
+  const laatste = Math.max(...kolom);
   const at = cellen[eerste].start;
   return verzoek('PERSOON', 'Naam', naam, at, (hits) => (hits.length === 1 && hits[0].value === naam
     ? [{ start: 0, end: cellen[laatste].end - at, cat: 'PERSOON', value: naam }] : []));
