@@ -19,6 +19,7 @@ import { VOORNAMEN } from './voornamen.js';
 
 const MAX_VERVOLG = 6;
 const VERVOLG_WINDOW = 200;
+const VERVOLG_BEGIN = new Set([' ', '\t', ',', '&']);
 const MIN_HOOFDLETTER_WOORD = 3;
 const MAX_KOPRIJ = 400;
 
@@ -223,12 +224,16 @@ function zonderZetel(ervoor, name) {
 
 // Whether the label at `at` is the last word of a longer label.
 function inLangerLabel(text, at, label) {
+  // Such a label ends in a blank right before this one.
+  if (text[at - 1] !== ' ' && text[at - 1] !== '\u00A0') return false;
   const m = LANGER_LABEL.exec(text.slice(Math.max(0, at - MAX_LABEL), at));
   return m !== null && (NAAM_LABEL.test(label) || (m[1] !== undefined && isAnderLabel(m[1])));
 }
 
 function vervolgNamen(hits, text, pos, rol) {
   for (let n = 0; n < MAX_VERVOLG; n++) {
+    // A next name follows a comma, "en" or "&"; mostly the line ends.
+    if (!VERVOLG_BEGIN.has(text[pos])) return;
     const m = RE_VERVOLG.exec(text.slice(pos, pos + VERVOLG_WINDOW));
     if (!m) return;
     if (m[2]) hoofdNaNaVoorletters(hits, pos + groupStart(m, 2), m[2], rol);
