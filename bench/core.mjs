@@ -4,6 +4,8 @@ import { detect } from '../web/src/core/detect.js';
 import { anonymize, buildMatcher } from '../web/src/core/matcher.js';
 import { suggestVariants } from '../web/src/core/variants.js';
 import { elfproef } from '../web/src/core/numbers.js';
+import { bestOf } from './best-of.mjs';
+import { klantenCsv } from './page-data.mjs';
 
 const VOORNAMEN = ['Karel', 'Lotte', 'Pieter', 'Anna', 'Joost', 'Sanne', 'Willem', 'Eva', 'Maarten', 'Femke',
   'Hendrik', 'Ilse', 'Bram', 'Noor', 'Daan', 'Marieke', 'Thijs', 'Lieke', 'Ruud', 'Ingrid'];
@@ -93,6 +95,15 @@ for (const n of [10, 100, 1000, 5000]) {
   const built = time(() => buildMatcher(entities(n)));
   const run = time(() => anonymize(doc, built.result, {}));
   console.log(`  ${n} entities: build ${built.ms.toFixed(0)} ms, replace ${run.ms.toFixed(0)} ms, ${(1000 / run.ms).toFixed(1)} MB/s`);
+}
+
+// A client list as a sheet or a pasted list gives it: the cells under its
+// known columns are read once more, as after their labels.
+console.log('detect, a client list in rows of tab-separated cells');
+for (const rijen of [3000, 20000]) {
+  const lijst = klantenCsv(rijen).replaceAll(';', '\t');
+  const { ms, result } = bestOf(() => detect(lijst));
+  console.log(`  ${rijen} rows: ${ms.toFixed(0)} ms, ${result.length} hits`);
 }
 
 console.log('detect, 100 000 characters of pathological input');

@@ -227,9 +227,14 @@ function nameWordsOf(entities) {
   const known = new Set();
   const nameWords = [];
   for (const ent of entityList(entities).filter((e) => NAME_CATS.has(e.cat))) {
+    // A word that several forms of the value share ("Berg" of "Jan Berg" and
+    // "J. Berg") is one name word of it.
+    const eigen = new Set();
     for (const variant of Array.isArray(ent.variants) ? ent.variants : []) {
       for (const word of wordsWithPieces(textOf(variant))) {
         known.add(word.toLowerCase());
+        if (eigen.has(word)) continue;
+        eigen.add(word);
         const usable = word.length >= MIN_NAME_WORD && /^\p{Lu}/u.test(word)
           && !STOPWOORDEN.has(word) && !isParticle(word) && !RECHTSVORM.test(word) && !isVakwoord(word);
         if (ent.active && usable) nameWords.push({ ent, word, ocr: ocrVorm(word) });
@@ -357,12 +362,14 @@ export function kandidaten(text, bekend) {
 // single word all in lower case is passed over, as "bakker" and "visser" are
 // also plain words, unless `alleWoorden` (file names are often lower case).
 export function andersGeschreven(text, entities, alleWoorden = false) {
+  const t = textOf(text).replace(RE_PH, (ph) => ' '.repeat(ph.length));
+  // A text of placeholders and blanks holds no form: the matchers are not built.
+  if (!/\S/.test(t)) return [];
   const ents = entityList(entities).filter((e) => e.active && !isNumCat(e.cat));
   const klein = buildMatcher(ents.map((e) => ({ ...e, bron: e, variants: e.variants.map((v) => v.toLowerCase()) })));
   if (!klein) return [];
   // Built only once a form stands in another case: mostly none does.
   let exact = null;
-  const t = textOf(text).replace(RE_PH, (ph) => ' '.repeat(ph.length));
   const low = t.toLowerCase();
   const sameLength = low.length === t.length;
   const seen = new Set();

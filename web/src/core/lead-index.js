@@ -56,14 +56,35 @@ export function leadsOf(num, form, open) {
   return open ? [lead, 'N(' + lead.slice(1)] : [lead];
 }
 
-const newNode = () => ({ next: new Map(), members: null });
+// A node of the tree: the forms filed there and the nodes below it. Most
+// nodes have one child (past the characters it shares, a form's own), held
+// without a map: a map for each cost most of a large list's build.
+const newNode = () => ({ members: null, key: null, only: null, next: null });
+
+const childOf = (node, key) => (node.key === key ? node.only : node.next?.get(key));
+
+function addChild(node, key) {
+  const child = newNode();
+  if (node.key === null && !node.next) {
+    node.key = key;
+    node.only = child;
+    return child;
+  }
+  if (!node.next) {
+    node.next = new Map([[node.key, node.only]]);
+    node.key = null;
+    node.only = null;
+  }
+  node.next.set(key, child);
+  return child;
+}
 
 // An alternative's pattern sources, made once on first use.
 export const sourcesOf = (alt) => (alt.sources ??= formSources(alt.cat, alt.form, alt.context));
 
 // One step down the tree; the forms filed there join the candidates.
 function step(node, key, found) {
-  const child = node.next.get(key);
+  const child = childOf(node, key);
   if (child?.members) found.push(child.members);
   return child;
 }
@@ -128,8 +149,7 @@ export function leadIndex(alternatives) {
       const chars = Array.from(lead.slice(1));
       let node = roots[kind];
       for (const c of chars.slice(0, KEY_LENGTH)) {
-        if (!node.next.has(c)) node.next.set(c, newNode());
-        node = node.next.get(c);
+        node = childOf(node, c) ?? addChild(node, c);
       }
       (node.members ??= []).push(i);
       firsts.add(chars[0]);

@@ -72,6 +72,8 @@ export function buildMatcher(entities) {
   };
   const list = (entities ?? []).filter(Boolean);
   const contexts = [];
+  // The keys of number forms that more than one form has.
+  const shared = new Set();
   for (const ent of list) {
     const num = isNumCat(ent.cat);
     const ownNames = ownNamesIfSurname(ent);
@@ -86,6 +88,7 @@ export function buildMatcher(entities) {
       // separators is still searched, for that entity ("038 - 421 56 90").
       if (!lookup.has(key)) lookup.set(key, ent);
       else if (!num) continue;
+      else shared.add(key);
       add(ent, f, ownNames(f), contextFor());
     }
   }
@@ -102,12 +105,12 @@ export function buildMatcher(entities) {
   // Switched-off entities only hold their text.
   if (!active) return null;
   items.sort((a, b) => b.length - a.length);
-  // Text forms are one per key already; number forms written with other
-  // separators may give the same pattern. Comparing the long patterns of
-  // surnames alone would cost a quarter of the build.
+  // Text forms are one per key already; number forms of one key written with
+  // other separators may give the same pattern. Comparing the long patterns
+  // of surnames, or of every number, would cost a quarter of the build.
   const seen = new Set();
   const alternatives = items.filter((alt) => {
-    if (!alt.parts) return true;
+    if (!alt.parts || !shared.has(formKey(alt.cat, alt.form))) return true;
     const key = pattern(alt);
     return !seen.has(key) && seen.add(key);
   });

@@ -19,6 +19,7 @@ import { VOORNAMEN } from './voornamen.js';
 
 const MAX_VERVOLG = 6;
 const VERVOLG_WINDOW = 200;
+const VERVOLG_BEGIN = new Set([' ', '\t', ',', '&']);
 const MIN_HOOFDLETTER_WOORD = 3;
 const MAX_KOPRIJ = 400;
 
@@ -46,19 +47,37 @@ const HOOFD_NAAM = '(?:' + HOOFD_WOORD + SP + '){0,' + MAX_VOORNAMEN + "}(?:(?:V
   + SP + '){0,3}' + HOOFD_WOORD + String.raw`(?![\p{L}.])`;
 const VOORLETTERS_HOOFD = String.raw`(?:\p{Lu}\.` + SP + '?){1,5}' + HOOFD_NAAM;
 
+// V8 tries a pattern that opens with a look-behind at every position of
+// the text. A pattern that opens with "no letter before" is kept without
+// that opening, which finds each start as fast as a plain pattern finds its
+// first word, and `treffers` tests the opening there: the matches are those
+// of the whole pattern, in the same order.
+const GEEN_LETTER = String.raw`(?<![\p{L}])`;
+const RE_GEEN_LETTER = new RegExp(GEEN_LETTER, 'uy');
+const naGeenLetter = (source, flags) => new RegExp(source.slice(GEEN_LETTER.length), flags);
+
+function* treffers(re, text) {
+  const zoek = new RegExp(re);
+  for (let m; (m = zoek.exec(text));) {
+    RE_GEEN_LETTER.lastIndex = m.index;
+    if (RE_GEEN_LETTER.test(text)) yield m;
+    else zoek.lastIndex = m.index + (text.codePointAt(m.index) > 0xffff ? 2 : 1);
+  }
+}
+
 // The d flag gives the offsets of the name groups. A label that ends its
 // line opens a list of names (groups 2 and 3 stay empty). After a person's
 // label capitals with initials are a name (group 3); without, they may be a
 // firm ("Klant: ABN AMRO").
-const RE_VELD = new RegExp(VELD_LABEL + '(?:' + VELD_SCHEIDING + '(?:(' + GEMENGD + '|' + NAAM + ')|(' + VOORLETTERS_HOOFD
+const RE_VELD = naGeenLetter(VELD_LABEL + '(?:' + VELD_SCHEIDING + '(?:(' + GEMENGD + '|' + NAAM + ')|(' + VOORLETTERS_HOOFD
   + String.raw`))|[ \t\u00A0]*:[ \t\u00A0]*\r?\n)`, 'dgu');
-const RE_AANHEF = new RegExp(AANHEF + '(' + GEMENGD + '|' + NAAM + ')', 'dgu');
+const RE_AANHEF = naGeenLetter(AANHEF + '(' + GEMENGD + '|' + NAAM + ')', 'dgu');
 const RE_VERVOLG = new RegExp('^(?:[ \\t]*,[ \\t]*|[ \\t]+en[ \\t]+|[ \\t]*&[ \\t]*)(?:' + AANHEF + ')?(?:(' + GEMENGD + '|' + NAAM
   + ')|(' + VOORLETTERS_HOOFD + '))', 'du');
 const RE_NAAM_VOORAAN = new RegExp(NAAM, 'uy');
 // A name in capitals after an honorific, with the first names after it
 // that Belgian documents write in plain case ("DE HEER PEETERS Marc").
-const RE_AANHEF_HOOFD = new RegExp(
+const RE_AANHEF_HOOFD = naGeenLetter(
   String.raw`(?<![\p{L}])(?:DE` + SP + String.raw`HEER|HEER|MEVROUW|DHR\.?|MEVR\.?|MW\.?|MR\.|DRS\.|IR\.|ING\.|DR\.|T\.A\.V\.?|FAM(?:ILIE)?\.?|[Dd]e heer|[Dd]hr\.?|[Mm]evr\.?|[Mm]evrouw|[Mm]w\.?|[Tt]\.a\.v\.?)[ \t]+`
     + String.raw`((?:\p{Lu}\.` + SP + '?){0,5}' + HOOFD_NAAM + ')(' + VOORNAMEN_NA + ')?',
   'dgu',
@@ -224,12 +243,16 @@ function zonderZetel(ervoor, name) {
 
 // Whether the label at `at` is the last word of a longer label.
 function inLangerLabel(text, at, label) {
+  // Such a label ends in a blank right before this one.
+  if (text[at - 1] !== ' ' && text[at - 1] !== '\u00A0') return false;
   const m = LANGER_LABEL.exec(text.slice(Math.max(0, at - MAX_LABEL), at));
   return m !== null && (NAAM_LABEL.test(label) || (m[1] !== undefined && isAnderLabel(m[1])));
 }
 
 function vervolgNamen(hits, text, pos, rol) {
   for (let n = 0; n < MAX_VERVOLG; n++) {
+    // A next name follows a comma, "en" or "&"; mostly the line ends.
+    if (!VERVOLG_BEGIN.has(text[pos])) return;
     const m = RE_VERVOLG.exec(text.slice(pos, pos + VERVOLG_WINDOW));
     if (!m) return;
     if (m[2]) hoofdNaNaVoorletters(hits, pos + groupStart(m, 2), m[2], rol);
@@ -356,7 +379,7 @@ function capitalsNameVooraan(run, partikelVooraan) {
 
 function hoofdletterNamen(text) {
   const hits = [];
-  for (const m of text.matchAll(RE_AANHEF_HOOFD)) {
+  for (const m of treffers(RE_AANHEF_HOOFD, text)) {
     const gemengd = m[2] ? gemengdeNaam(m[1] + m[2]) : '';
     const value = gemengd || capitalsNameVooraan(m[1], !TER_ATTENTIE.test(m[0]));
     if (value) naamHit(hits, groupStart(m, 1), value);
@@ -396,7 +419,7 @@ function gewoneNaamVooraan(name) {
 
 export function personenMetLabel(text) {
   const hits = hoofdletterNamen(text);
-  for (const m of text.matchAll(RE_VELD)) {
+  for (const m of treffers(RE_VELD, text)) {
     if (inLangerLabel(text, m.index, m[1])) continue;
     const rol = rolVan(m[1]);
     const name = m[2] ?? m[3];
@@ -412,7 +435,7 @@ export function personenMetLabel(text) {
   for (const m of text.matchAll(RE_VOORLETTERS_VELD)) {
     persoonHit(hits, groupStart(m, 1), m[1].trimEnd(), { aangekondigd: true });
   }
-  for (const m of text.matchAll(RE_AANHEF)) {
+  for (const m of treffers(RE_AANHEF, text)) {
     const start = groupStart(m, 1);
     const ervoor = text.slice(m.index, start);
     aangekondigdeNaam(hits, start, m[1], undefined, ervoor);
