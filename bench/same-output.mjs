@@ -9,7 +9,6 @@
 // keeps only the documents whose name holds it.
 import { createHash } from 'node:crypto';
 import { readFileSync, readdirSync } from 'node:fs';
-import { parse } from 'espree';
 import { AnonCore } from '../web/src/core/exports.js';
 import { brieven, klantenCsv, persoon, bsn, iban } from './page-data.mjs';
 
@@ -17,6 +16,7 @@ globalThis.AnonCore = AnonCore;
 globalThis.document = { getElementById: () => ({ textContent: '', classList: { add() {}, remove() {}, toggle() {} } }) };
 const { detect, anonymize, buildMatcher } = AnonCore;
 const { entitiesFor } = await import('../tests/js/core/page-entities.js');
+const { proseLiterals } = await import('../tests/js/core/prose-literals.js');
 const { scan } = await import('../web/src/app/entities.js');
 const { aiTekst } = await import('../web/src/app/ai/tekst.js');
 const { controle } = await import('../web/src/app/ai/controle.js');
@@ -26,22 +26,6 @@ const sessie = await import('../web/src/app/session.js');
 
 const full = process.argv.includes('--full');
 const alleen = process.argv.slice(2).find((a) => !a.startsWith('--')) ?? '';
-
-// The string literals of a test file that read as text, as the round-trip test takes them.
-function literals(source) {
-  const found = [];
-  const walk = (node) => {
-    if (!node || typeof node.type !== 'string') return;
-    if (node.type === 'Literal' && typeof node.value === 'string') found.push(node.value);
-    if (node.type === 'TemplateLiteral' && !node.expressions.length) found.push(node.quasis[0].value.cooked);
-    for (const value of Object.values(node)) {
-      if (Array.isArray(value)) value.forEach(walk);
-      else if (value && typeof value === 'object') walk(value);
-    }
-  };
-  walk(parse(source, { ecmaVersion: 'latest', sourceType: 'module' }));
-  return found.filter((t) => t && /\p{L}{2}/u.test(t) && /\s/.test(t));
-}
 
 // A pasted thread of mails with their header lines and a quoted reply.
 function mailDraad(bytes) {
@@ -68,7 +52,7 @@ function documents() {
   const docs = [];
   for (const dir of ['../tests/js/core/', '../tests/js/core-ii/'].map((d) => new URL(d, import.meta.url))) {
     for (const file of readdirSync(dir).filter((f) => f.endsWith('.test.js')).sort()) {
-      literals(readFileSync(new URL(file, dir), 'utf8')).forEach((text, i) => docs.push({ name: `${file} ${i}`, text }));
+      proseLiterals(readFileSync(new URL(file, dir), 'utf8')).forEach((text, i) => docs.push({ name: `${file} ${i}`, text }));
     }
   }
   const recall = new URL('./recall/', import.meta.url);

@@ -7,32 +7,18 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
-import { parse } from 'espree';
 import { detect } from '../../../web/src/core/detect.js';
 import { anonymize, buildMatcher, replaceWith } from '../../../web/src/core/matcher.js';
 import { restore, segmentsToText } from '../../../web/src/core/restore.js';
 import { TUSSENVOEGSELS } from '../../../web/src/core/vocabulary.js';
 import { entitiesFor } from '../core/page-entities.js';
+import { proseLiterals } from '../core/prose-literals.js';
 
 const TESTS = ['../../js/core/', '../../js/core-ii/'].map((d) => new URL(d, import.meta.url));
 const RECALL = new URL('../../../bench/recall/', import.meta.url);
 
-// The string literals of a test file that read as text: a word and a blank,
-// no placeholder of their own.
-function texts(source) {
-  const found = [];
-  const walk = (node) => {
-    if (!node || typeof node.type !== 'string') return;
-    if (node.type === 'Literal' && typeof node.value === 'string') found.push(node.value);
-    if (node.type === 'TemplateLiteral' && !node.expressions.length) found.push(node.quasis[0].value.cooked);
-    for (const value of Object.values(node)) {
-      if (Array.isArray(value)) value.forEach(walk);
-      else if (value && typeof value === 'object') walk(value);
-    }
-  };
-  walk(parse(source, { ecmaVersion: 'latest', sourceType: 'module' }));
-  return found.filter((t) => t && /\p{L}{2}/u.test(t) && /\s/.test(t) && !/\[[A-Z]+_\d+/.test(t));
-}
+// A text that holds a placeholder of its own is an AI answer, not a document.
+const texts = (source) => proseLiterals(source).filter((t) => !/\[[A-Z]+_\d+/.test(t));
 
 function documents() {
   const docs = [];
