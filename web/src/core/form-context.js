@@ -136,10 +136,19 @@ function compiled(context) {
   context.compiled ??= {
     before: context.before && new RegExp(context.before, 'uy'),
     after: context.after && new RegExp(context.after, 'uy'),
-    wrap: wrapSource(context) && new RegExp(context.wrap, 'uy'),
+    wrap: undefined,
     suffix: null,
   };
   return context.compiled;
+}
+
+// The wrapped-name condition holds the firm pattern whole: compiled only for
+// a match that runs over a line break, as few do, or a client list of
+// thousands of persons spent seconds on it.
+function wrapCondition(context) {
+  const c = compiled(context);
+  if (c.wrap === undefined) c.wrap = wrapSource(context) && new RegExp(context.wrap, 'uy');
+  return c.wrap;
 }
 
 function holdsAt(re, text, p) {
@@ -149,9 +158,11 @@ function holdsAt(re, text, p) {
 
 // Whether the text writes the match from start to end as part of another name.
 export function inOtherName(context, text, start, end) {
-  const { before, after, wrap } = compiled(context);
-  return (before && !holdsAt(before, text, start)) || (after && !holdsAt(after, text, end))
-    || (wrap && spansLineBreak(text, start, end) && !holdsAt(wrap, text, end));
+  const { before, after } = compiled(context);
+  if ((before && !holdsAt(before, text, start)) || (after && !holdsAt(after, text, end))) return true;
+  if (!spansLineBreak(text, start, end)) return false;
+  const wrap = wrapCondition(context);
+  return Boolean(wrap) && !holdsAt(wrap, text, end);
 }
 
 function spansLineBreak(text, start, end) {

@@ -80,6 +80,14 @@ function addChild(node, key) {
 }
 
 // An alternative's pattern sources, made once on first use.
+// A number form's conditions are one of a few fixed sources (no value in
+// them): compiled once for all forms, not once for each of thousands.
+const NUMBER_CONDITIONS = new Map();
+function numberCondition(source) {
+  if (!NUMBER_CONDITIONS.has(source)) NUMBER_CONDITIONS.set(source, new RegExp(source, 'uy'));
+  return NUMBER_CONDITIONS.get(source);
+}
+
 export const sourcesOf = (alt) => (alt.sources ??= formSources(alt.cat, alt.form, alt.context));
 
 // One step down the tree; the forms filed there join the candidates.
@@ -193,8 +201,8 @@ export function leadIndex(alternatives) {
       const {
         parts, plus, open, slash, context,
       } = alt;
-      const before = new RegExp(context.before, 'uy');
-      const after = new RegExp(context.after, 'uy');
+      const before = numberCondition(context.before);
+      const after = numberCondition(context.after);
       return (text, p, pass) => {
         let i = p;
         if (open && text[i] === '(') i++;
