@@ -184,3 +184,18 @@ test('two whole names joined by a comma, in a cell or a mail header line, are tw
   assert.deepEqual(persons('Naam\tPlaats\nJansen, Jan Piet\tGent\nEl Amrani, Youssef\tGent\nvan der Berg, J.P.\tGent\nVan Dam, Jan\tGent'),
     ['PERSOON Jansen, Jan Piet', 'PERSOON El Amrani, Youssef', 'PERSOON van der Berg, J.P.', 'PERSOON Van Dam, Jan']);
 });
+
+test('two name columns side by side head a table, though each also names a field of a label and value row', () => {
+  const persons = (text) => all(text).filter((h) => h.startsWith('PERSOON'));
+  const cases = [
+    ['Voornaam\tAchternaam\nAnna\tMeijer\nJan\tvan der Berg', ['PERSOON Anna Meijer', 'PERSOON Jan van der Berg']],
+    ['Achternaam\tVoornaam\nMeijer\tAnna', ['PERSOON Anna Meijer']],
+    ['Naam\tVoornaam\nMeijer\tAnna', ['PERSOON Anna Meijer']],
+    ['Voorletters\tAchternaam\nK.J.\tMulder', ['PERSOON K.J. Mulder']],
+    ['| Voornaam | Achternaam |\n|---|---|\n| Anna | Meijer |', ['PERSOON Anna Meijer']],
+    // Label and value pairs stay so, a role after its label too.
+    ['Naam\tJansen\tVoornaam\tJan', ['PERSOON Jansen', 'PERSOON Jan']],
+    ['Naam\tJansen\tRol\tErfgenaam', ['PERSOON Jansen']],
+  ];
+  for (const [text, expected] of cases) assert.deepEqual(persons(text), expected, JSON.stringify(text));
+});

@@ -123,10 +123,13 @@ function volgendeRegel(text, at) {
 
 // Label and value pairs side by side ("Naam\tJansen\tVoornaam\tJan"): a
 // label in every other cell from the first, each with its value after it.
+// A role may be a value ("Rol\tErfgenaam"); a part of a name never is, so
+// "Voornaam\tAchternaam" heads its columns.
+const isNaamDeel = (cel) => NAAMDELEN.includes(kolomSoort(cel));
 function zijnParen(cellen) {
   const v = cellen.map((c) => c.value);
   if (v.length % 2 !== 0) return false;
-  return v.every((c, i) => (i % 2 === 0 ? isLabel(c) : !isLabel(c) || PERSOON_LABEL.test(c)));
+  return v.every((c, i) => (i % 2 === 0 ? isLabel(c) : !isLabel(c) || (PERSOON_LABEL.test(c) && !isNaamDeel(c))));
 }
 
 // Whether the cells may be labels each followed by its value: no label in a
