@@ -272,3 +272,19 @@ test('a call name in parentheses belongs to a name with its surname in capitals'
     ['Naam: PEETERS Johannes (zie bijlage)', ['PEETERS Johannes']],
   ]);
 });
+
+test('a name ends before "van" and the firm named after its surname, with or without a particle of its own', () => {
+  check([
+    ['de heer M. Ruiter van Ruiter Administratie belde.', ['M. Ruiter']],
+    ['Jan Bakker van Bakker Holding belde.', ['Jan Bakker']],
+    ['Gesprek met mevrouw A. Jansen van Jansen Accountants.', ['A. Jansen']],
+    ['Naam: Els Peeters van Peeters Advies', ['Els Peeters']],
+    // Near misses: a first name alone before "van" is the person's own
+    // particle, and a surname with "van" before no firm word stays whole.
+    ['Jan van Dijk Advies', ['Jan van Dijk']],
+    ['de heer M. de Ruiter van Ruiter Administratie', ['M. de Ruiter']],
+    ['Karel Schimmelpenninck van der Oye belde.', ['Karel Schimmelpenninck van der Oye']],
+    ['Naam: A. van Dijk Administratie', ['A. van Dijk']],
+    ['Jan Willem van Dijk Advies belde.', ['Jan Willem van Dijk']],
+  ]);
+});

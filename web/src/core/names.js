@@ -12,7 +12,7 @@ import {
 } from './vocabulary.js';
 import { isTabelKop } from './tables.js';
 import {
-  GEEN_AANSPREEKNAAM, INITIALEN, IN_HOOFDLETTERS, KANTOORWOORD, RECHTSVORM, WERKWOORD_MEERVOUD, ZELFSTANDIG_NAAMWOORD,
+  FIRMAWOORD, GEEN_AANSPREEKNAAM, INITIALEN, IN_HOOFDLETTERS, KANTOORWOORD, RECHTSVORM, WERKWOORD_MEERVOUD, ZELFSTANDIG_NAAMWOORD,
   hoofdletterVarianten, isStraat, laatsteWoord, naamOk, rolVan, stopwoordVooraan, titel, words,
 } from './words.js';
 import { VOORNAMEN } from './voornamen.js';
@@ -446,7 +446,7 @@ export function personenMetLabel(text) {
     }
     vervolgNamen(hits, text, m.index + m[0].length);
   }
-  return hits;
+  return eindVoorFirma(text, hits, true);
 }
 
 // One name per list item, for as long as the lines are items.
@@ -482,6 +482,31 @@ function firmaStaartVan(text, start, name, end) {
   const erna = RE_WOORD_NA.exec(text);
   if (!erna || !KANTOORWOORD.test(erna[1]) || VOORNAMEN.has(name.split(' ')[0])) return false;
   return PARTIKEL_ERVOOR.test(text.slice(Math.max(0, start - 8), start));
+}
+
+// "van" and a surname at a name's end, and a firm's word after it: the
+// firm named after that surname ("M. Ruiter van Ruiter Administratie").
+const RE_VAN_STAART = new RegExp(SP + 'van' + SP + WOORD + '$', 'u');
+const RE_FIRMAWOORD_NA = new RegExp(SP + '(?:' + FIRMAWOORD + String.raw`)(?![\p{L}\p{N}])`, 'uy');
+
+// A name does not run on into the firm after it: it ends before "van" when
+// a surname stands there. Before it a first name alone keeps "van" as its
+// own particle ("Jan van Dijk Advies"); a surname alone is the person only
+// where the text announces it (`aangekondigd`), else the hit goes.
+function eindVoorFirma(text, hits, aangekondigd) {
+  return hits.filter((h) => {
+    const staart = h.cat === 'PERSOON' && RE_VAN_STAART.exec(h.value);
+    if (!staart) return true;
+    RE_FIRMAWOORD_NA.lastIndex = h.end;
+    if (!RE_FIRMAWOORD_NA.test(text)) return true;
+    const ervoor = h.value.slice(0, staart.index);
+    const w = words(ervoor);
+    if (!/\p{Ll}$/u.test(ervoor) || VOORNAMEN.has(w.at(-1))) return true;
+    if (w.length === 1 && !aangekondigd) return false;
+    h.value = ervoor;
+    h.end = h.start + ervoor.length;
+    return true;
+  });
 }
 
 // A surname that opens with its particle capitalised, with no first name,
@@ -542,7 +567,7 @@ export function personenZonderLabel(text) {
       if (m[group] && !GEEN_AANSPREEKNAAM.test(m[group])) persoonHit(hits, groupStart(m, group), m[group], { aangekondigd: true });
     }
   }
-  return hits;
+  return eindVoorFirma(text, hits, false);
 }
 
 // A firm named after its partners: names joined by "&" before an office
