@@ -12,7 +12,7 @@ import {
   RE_LH_ACHTER, RRN, beNummerOk, buitenlandseIbans, elfproef, gestructureerdeMededelingOk, rijksregisterOk, websites,
 } from './numbers.js';
 import {
-  firmasVanNamen, personenMetLabel, personenZonderLabel, stripStopwoorden,
+  firmasVanNamen, personenMetLabel, personenZonderLabel, stripStopwoorden, zonderEigenaar,
 } from './names.js';
 import { PLAATS_LABEL, adressen, belgischeAdressen } from './addresses.js';
 import { tabelKolommen } from './tables.js';
@@ -341,7 +341,10 @@ export const DETECTORS = [
     re: re(String.raw`(?:` + B + String.raw`(?:\p{Lu}\.)+|[\p{Lu}0-9][\p{L}0-9&'\-]*)[ \u00A0](?:(?:(?:\p{Lu}\.)+|[\p{Lu}0-9][\p{L}0-9&'\-]*|` + FIRMA_AFKORTING
       + String.raw`|van|de|der|den|het|ten|ter|'t|(?<!(?:` + RECHTSVORM_EIND + String.raw`)[ \u00A0])(?:&|en))[ \u00A0]){0,5}(?<![ \u00A0](?:&|en)[ \u00A0])(?:`
       + RECHTSVORM_EIND + ')' + E, 'gu'),
-    clean: stripStopwoorden,
+    clean: (value, text, start) => {
+      const kaal = stripStopwoorden(value);
+      return zonderEigenaar(kaal, text, start + value.length - kaal.length);
+    },
     ok: firmaNaamOk,
     candidates: /[A-Z0-9\p{Lu}]/gu,
     skip: naMisBedrijf,
