@@ -455,6 +455,13 @@ export const DETECTORS = [
     group: 1,
     ok: gestructureerdeMededelingOk,
   },
+  {
+    cat: 'KENMERK',
+    // The same number after the label that names it on a statement, without its signs.
+    re: /(?<![\p{L}])(?:gestructureerde[ \t]+)?(?:mededeling|ogm)[ \t]*:?[ \t]*(\d{3}\/\d{4}\/\d{5})(?![\d\/])/giu,
+    group: 1,
+    ok: gestructureerdeMededelingOk,
+  },
 ];
 
 // What reads a value after its label, for the values that a table's column
