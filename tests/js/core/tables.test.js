@@ -199,3 +199,18 @@ test('two name columns side by side head a table, though each also names a field
   ];
   for (const [text, expected] of cases) assert.deepEqual(persons(text), expected, JSON.stringify(text));
 });
+
+test('a header of a known label and a column name the detector does not know heads a list of names', () => {
+  const cases = [
+    ['Naam\tKlantnr\nAnna Meijer\tK-1\nPiet Smit\tK-2', ['PERSOON Anna Meijer', 'PERSOON Piet Smit']],
+    ['Werknemer\tAfdeling\nAnna Meijer\tVerkoop', ['PERSOON Anna Meijer']],
+    // A number's or a date's field by its ending, above surnames alone.
+    ['Naam\tKlantnr\nJansen\tK-1\nBakker\tK-2', ['PERSOON Jansen', 'PERSOON Bakker']],
+    ['Naam\tGeb. datum\nJansen\t12-03-1958', ['PERSOON Jansen']],
+    ['Naam\tGeb. datum\tKlant\tDebiteurnr\nAnna Meijer\t12-03-1958\tPiet Smit\tD-7', ['PERSOON Anna Meijer', 'PERSOON Piet Smit/CLIENT']],
+    // Near misses: labels and their values, a label below a label.
+    ['Werknemer\tJansen\nAfdeling\tVerkoop', ['PERSOON Jansen']],
+    ['Naam\tJansen\tBeroep\tBakker\nGeboren\t12-03-1958', ['PERSOON Jansen']],
+  ];
+  for (const [text, expected] of cases) assert.deepEqual(all(text).filter((h) => h.startsWith('PERSOON')), expected, JSON.stringify(text));
+});

@@ -37,11 +37,16 @@ const KOLOMMEN = [
 const BEDRIJF_LABEL = exact(BEDRIJF_VELDNAMEN);
 const ANDER_LABEL = exact([...PLAATS_VELDNAMEN, ...ADRES_VELDNAMEN]);
 
+// A number's or a date's field, as a list abbreviates or compounds it
+// ("Klantnr", "Debiteurnummer", "Geb. datum").
+const NUMMER_OF_DATUM = /^(?:\p{L}[\p{L}.\-]* )?\p{L}*(?:nummer|nr\.?|datum)$/iu;
+
 // A cell that names a field rather than holding a value.
 function isLabel(cel) {
   const t = titel(cel);
   return PERSOON_LABEL.test(cel) || PERSOON_KOLOM.test(cel) || VELDKOPPEN.has(t) || STOPWOORDEN.has(t)
-    || BEDRIJF_LABEL.test(cel) || ANDER_LABEL.test(cel) || KOLOMMEN.some(([re]) => re.test(cel)) || /:$/.test(cel);
+    || BEDRIJF_LABEL.test(cel) || ANDER_LABEL.test(cel) || KOLOMMEN.some(([re]) => re.test(cel)) || /:$/.test(cel)
+    || NUMMER_OF_DATUM.test(cel);
 }
 
 // What a header cell says its column holds, or null.
@@ -145,8 +150,11 @@ function isKop(kop, eerste) {
   const { cellen } = kop;
   if (cellen.length < 2 || !eerste || eerste.bar !== kop.bar || eerste.cellen.length > cellen.length) return false;
   if (eerste.cellen.length < cellen.length && kanParenZijn(cellen)) return false;
-  if (!cellen.every((c) => isKopCel(c.value)) || zijnParen(cellen)) return false;
+  // Rows of labels and their values stand one above the other: below a row
+  // that may be such pairs, a value ("Anna Meijer") where a label would
+  // stand makes that row a header.
   const onder = eerste.cellen[0].value;
+  if (!cellen.every((c) => isKopCel(c.value)) || (zijnParen(cellen) && isKopCel(onder))) return false;
   return !onder || !isLabel(onder);
 }
 
