@@ -303,6 +303,7 @@ test('a firm with its legal form after "van" and its owner\'s surname leaves the
     ['Piet Smit van Smit & Zn. B.V.', ['Piet Smit', 'BEDRIJF:Smit & Zn. B.V.']],
     ['P. Bakker van Bakker Bouw B.V.', ['P. Bakker', 'BEDRIJF:Bakker Bouw B.V.']],
     ['Ö. Yıldız van Yıldız Bouw B.V.', ['Ö. Yıldız', 'BEDRIJF:Yıldız Bouw B.V.']],
+    ['de heer M. de Ruiter van Ruiter Administratie B.V.', ['M. de Ruiter', 'BEDRIJF:Ruiter Administratie B.V.']],
     // An owner that the text gives as no person stays in the firm.
     ['A.B. Smit van Smit Transport N.V.', ['BEDRIJF:A.B. Smit van Smit Transport N.V.']],
   ]);

@@ -629,8 +629,8 @@ export function firmasVanNamen(text) {
 // A firm found by its legal form starts at its owner's surname after "van",
 // not at the owner before it ("P. Bakker van Bakker Holding B.V."), where
 // the text gives that owner as a person; else the firm keeps the owner in.
-const RE_EIGENAAR_VOORAF = new RegExp(String.raw`^(?<eigenaar>(?:\p{Lu}\.` + SP + '?)*(?:' + WOORD + SP + ')?(?<achternaam>' + WOORD + '))' + SP + 'van'
-  + SP + String.raw`\k<achternaam>(?=` + SP + ')', 'u');
+const RE_EIGENAAR_VOORAF = new RegExp(String.raw`^(?<eigenaar>(?:\p{Lu}\.` + SP + '?)*(?:' + WOORD + SP + ')?(?:' + TV_NAAM + SP + '){0,2}(?<achternaam>'
+  + WOORD + '))' + SP + 'van' + SP + String.raw`\k<achternaam>(?=` + SP + ')', 'u');
 export function zonderEigenaar(value, text, start) {
   const m = RE_EIGENAAR_VOORAF.exec(value);
   if (!m) return value;
