@@ -318,13 +318,14 @@ export const DETECTORS = [
   {
     cat: 'GEBDATUM',
     // Also the notarial "geboren te Zwolle op ...", with the country after
-    // the place ("geboren te Gdańsk (Polen) op"), the Belgian sign for born
+    // the place ("geboren te Gdańsk (Polen) op", "geboren te Paramaribo,
+    // Suriname, op"), the Belgian sign for born
     // ("°12/03/1967"; after a number or letter it is a degree or "N°"),
     // "Geb. datum:", a label with a qualifier before its colon
     // ("Geboortedatum fiscale partner:"), ISO dates, abbreviated months,
     // two-digit years ("9-9-'92") and a date in words.
     re: re(String.raw`(?:geboortedatum(?:(?:[ \t]+\p{L}+){1,3}(?=[ \t]*:))?|geb\.[ \t]?datum|geboren(?:\s+te\s+` + PLAATSNAAM
-      + String.raw`(?:[ \t]+\(\p{L}[\p{L} \-]{1,30}\))?)?(?:\s+op)?|geb\.|°(?<![\p{L}\p{N}]°|\p{N}[ \t]°))\s*(?::\s*)?`
+      + String.raw`(?:[ \t]+\(\p{L}[\p{L} \-]{1,30}\)|,(?:[ \t]+\p{Lu}[\p{L}\-]+(?:[ \t]\p{Lu}[\p{L}\-]+)?,)?)?)?(?:\s+op)?|geb\.|°(?<![\p{L}\p{N}]°|\p{N}[ \t]°))\s*(?::\s*)?`
       + String.raw`(\d{1,2}[-\/.` + BL + String.raw`]\d{1,2}[-\/.` + BL + String.raw`](?:\d{4}|'?\d{2})(?!\d)|(?:19|20)\d{2}-\d{2}-\d{2}(?!\d)|\d{1,2}`
       + BLANCO + '+(?:' + MAANDEN + '|' + MAANDEN_KORT + ')' + BLANCO + String.raw`+\d{4}`
       + '|(?:' + DAG_IN_WOORDEN + String.raw`|\d{1,2})` + BLANCO + '+(?:' + MAANDEN + ')' + BLANCO + '+(?:' + JAAR_IN_WOORDEN + String.raw`|\d{4}))`, 'giu'),
