@@ -98,3 +98,12 @@ test('in capitals too the article before a street is no part of it, unless a nam
   const akte = 'KERKSTRAAT 12\n9000 GENT\n\nHET GOED GELEGEN AAN DE KERKSTRAAT 12 TE GENT';
   assert.equal(pseudonymise(akte), '[ADRES_1]\n[POSTCODE_1] [PLAATS_1]\n\nHET GOED GELEGEN AAN DE [ADRES_1] TE [PLAATS_1]');
 });
+
+test('a box after a slash keeps its dot as after "bus"', () => {
+  check([
+    ['Stationsstraat 12/1.2, 3000 Leuven', ['ADRES Stationsstraat 12/1.2', 'POSTCODE 3000', 'PLAATS Leuven']],
+    ['Stationsstraat 12/3, 3000 Leuven', ['ADRES Stationsstraat 12/3', 'POSTCODE 3000', 'PLAATS Leuven']],
+    // A full stop after the number ends the sentence.
+    ['Zij woont op Stationsstraat 12/3. Daarna verhuisde zij.', ['ADRES Stationsstraat 12/3']],
+  ]);
+});

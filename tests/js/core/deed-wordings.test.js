@@ -57,3 +57,13 @@ test('a degree sign after a number or letter is a temperature, angle or "N°", n
     ['PEETERS Jan °12/03/1967', ['GEBDATUM 12/03/1967']],
   ], ['GEBDATUM']);
 });
+
+test('a date of birth after its place and country between commas is still a date of birth', () => {
+  check([
+    ['geboren te Paramaribo, Suriname, op 3 maart 1980', ['PLAATS Paramaribo', 'GEBDATUM 3 maart 1980']],
+    ['geboren te Paramaribo, op 3 maart 1980', ['PLAATS Paramaribo', 'GEBDATUM 3 maart 1980']],
+    ['geboren te Gent, 12-03-1967', ['PLAATS Gent', 'GEBDATUM 12-03-1967']],
+    // Near miss: a date later in the sentence is no date of birth.
+    ['geboren te Gent, verhuisd naar Zwolle op 3 maart 1980', ['PLAATS Gent']],
+  ], ['PLAATS', 'GEBDATUM']);
+});

@@ -272,3 +272,39 @@ test('a call name in parentheses belongs to a name with its surname in capitals'
     ['Naam: PEETERS Johannes (zie bijlage)', ['PEETERS Johannes']],
   ]);
 });
+
+test('a name ends before "van" and the firm named after its surname, with or without a particle of its own', () => {
+  check([
+    ['de heer M. Ruiter van Ruiter Administratie belde.', ['M. Ruiter']],
+    ['Jan Bakker van Bakker Holding belde.', ['Jan Bakker']],
+    ['Gesprek met mevrouw A. Jansen van Jansen Accountants.', ['A. Jansen']],
+    ['Naam: Els Peeters van Peeters Advies', ['Els Peeters']],
+    // Near misses: a first name alone before "van" is the person's own
+    // particle, and a surname with "van" before no firm word stays whole.
+    ['Jan van Dijk Advies', ['Jan van Dijk']],
+    ['de heer M. de Ruiter van Ruiter Administratie', ['M. de Ruiter']],
+    ['Karel Schimmelpenninck van der Oye belde.', ['Karel Schimmelpenninck van der Oye']],
+    ['Naam: A. van Dijk Administratie', ['A. van Dijk']],
+    // A surname alone before "van" ends there only where the text announces it.
+    ['de heer Bakker van Bakker Holding belde.', ['Bakker']],
+    ['Bakker van Bakker Holding belde.', ['Bakker van Bakker']],
+    ['Jan Willem van Dijk Advies belde.', ['Jan Willem van Dijk']],
+  ]);
+});
+
+test('a firm with its legal form after "van" and its owner\'s surname leaves the owner a person', () => {
+  check([
+    ['de heer P. Bakker van Bakker Holding B.V. belde.', ['P. Bakker', 'BEDRIJF:Bakker Holding B.V.']],
+    ['Mevrouw A. Jansen van Jansen Bouw B.V.', ['A. Jansen', 'BEDRIJF:Jansen Bouw B.V.']],
+    ['Jan Bakker van Bakker Bouw BV belde.', ['Jan Bakker', 'BEDRIJF:Bakker Bouw BV']],
+    // Near misses: "van" inside a firm's own name, and another surname after it.
+    ['Bakkerij van Dam B.V.', ['BEDRIJF:Bakkerij van Dam B.V.']],
+    ['Huis van Bakker Holding B.V.', ['BEDRIJF:Huis van Bakker Holding B.V.']],
+    ['Piet Smit van Smit & Zn. B.V.', ['Piet Smit', 'BEDRIJF:Smit & Zn. B.V.']],
+    ['P. Bakker van Bakker Bouw B.V.', ['P. Bakker', 'BEDRIJF:Bakker Bouw B.V.']],
+    ['Ö. Yıldız van Yıldız Bouw B.V.', ['Ö. Yıldız', 'BEDRIJF:Yıldız Bouw B.V.']],
+    ['de heer M. de Ruiter van Ruiter Administratie B.V.', ['M. de Ruiter', 'BEDRIJF:Ruiter Administratie B.V.']],
+    // An owner that the text gives as no person stays in the firm.
+    ['A.B. Smit van Smit Transport N.V.', ['BEDRIJF:A.B. Smit van Smit Transport N.V.']],
+  ]);
+});

@@ -21,6 +21,9 @@ const CASES = [
   ['Naam\tVoornaam\tPlaats', 'Jansen\tJan\tGent', '[PERSOON_1]\t\t[PLAATS_1]', 'Jan Jansen\t\tGent'],
   ['Achternaam\tTussenvoegsel\tVoornaam\tPlaats', 'Dijk\tvan\tJan\tGent', '[PERSOON_1]\t\t\t[PLAATS_1]', 'Jan van Dijk\t\t\tGent'],
   ['Achternaam\tVoornaam\tPlaats', 'Bos\tPiet\tGent', '[PERSOON_1]\t\t[PLAATS_1]', 'Piet Bos\t\tGent'],
+  // Two name columns alone.
+  ['Voornaam\tAchternaam', 'Anna\tMeijer', '[PERSOON_1]\t', 'Anna Meijer\t'],
+  ['Achternaam\tVoornaam', 'Meijer\tAnna', '[PERSOON_1]\t', 'Anna Meijer\t'],
   // Name columns apart: the surname's cells alone, never the first name twice.
   ['Voornaam\tWoonplaats\tAchternaam', 'Piet\tGent\tBakker', 'Piet\t[PLAATS_1]\t[PERSOON_1]', 'Piet\tGent\tBakker'],
   ['Voornaam\tPlaats\tTussenvoegsel\tAchternaam', 'Jan\tGent\tvan\tDijk', 'Jan\t[PLAATS_1]\t[PERSOON_1]\t', 'Jan\tGent\tvan Dijk\t'],

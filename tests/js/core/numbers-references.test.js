@@ -86,3 +86,16 @@ test('a number written as an amount with ",-" after a reference word is no refer
   ];
   for (const [text, expected] of cases) assert.deepEqual(kenmerken(text), expected, text);
 });
+
+test('a structured communication after the label that names it is a reference without its plus signs', () => {
+  const cases = [
+    ['Mededeling: 123/4567/89002', ['123/4567/89002']],
+    ['Gestructureerde mededeling 090/0000/12376', ['090/0000/12376']],
+    ['OGM: 123/4567/89002', ['123/4567/89002']],
+    // Near misses: a check that fails, and the number after another word.
+    ['Mededeling: 123/4567/89012', []],
+    ['Verhouding 123/4567/89002 zonder tekens.', []],
+    ['Vrije mededeling: huur maart', []],
+  ];
+  for (const [text, expected] of cases) assert.deepEqual(kenmerken(text), expected, text);
+});

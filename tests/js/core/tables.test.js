@@ -184,3 +184,33 @@ test('two whole names joined by a comma, in a cell or a mail header line, are tw
   assert.deepEqual(persons('Naam\tPlaats\nJansen, Jan Piet\tGent\nEl Amrani, Youssef\tGent\nvan der Berg, J.P.\tGent\nVan Dam, Jan\tGent'),
     ['PERSOON Jansen, Jan Piet', 'PERSOON El Amrani, Youssef', 'PERSOON van der Berg, J.P.', 'PERSOON Van Dam, Jan']);
 });
+
+test('two name columns side by side head a table, though each also names a field of a label and value row', () => {
+  const persons = (text) => all(text).filter((h) => h.startsWith('PERSOON'));
+  const cases = [
+    ['Voornaam\tAchternaam\nAnna\tMeijer\nJan\tvan der Berg', ['PERSOON Anna Meijer', 'PERSOON Jan van der Berg']],
+    ['Achternaam\tVoornaam\nMeijer\tAnna', ['PERSOON Anna Meijer']],
+    ['Naam\tVoornaam\nMeijer\tAnna', ['PERSOON Anna Meijer']],
+    ['Voorletters\tAchternaam\nK.J.\tMulder', ['PERSOON K.J. Mulder']],
+    ['| Voornaam | Achternaam |\n|---|---|\n| Anna | Meijer |', ['PERSOON Anna Meijer']],
+    // Label and value pairs stay so, a role after its label too.
+    ['Naam\tJansen\tVoornaam\tJan', ['PERSOON Jansen', 'PERSOON Jan']],
+    ['Naam\tJansen\tRol\tErfgenaam', ['PERSOON Jansen']],
+  ];
+  for (const [text, expected] of cases) assert.deepEqual(persons(text), expected, JSON.stringify(text));
+});
+
+test('a header of a known label and a column name the detector does not know heads a list of names', () => {
+  const cases = [
+    ['Naam\tKlantnr\nAnna Meijer\tK-1\nPiet Smit\tK-2', ['PERSOON Anna Meijer', 'PERSOON Piet Smit']],
+    ['Werknemer\tAfdeling\nAnna Meijer\tVerkoop', ['PERSOON Anna Meijer']],
+    // A number's or a date's field by its ending, above surnames alone.
+    ['Naam\tKlantnr\nJansen\tK-1\nBakker\tK-2', ['PERSOON Jansen', 'PERSOON Bakker']],
+    ['Naam\tGeb. datum\nJansen\t12-03-1958', ['PERSOON Jansen']],
+    ['Naam\tGeb. datum\tKlant\tDebiteurnr\nAnna Meijer\t12-03-1958\tPiet Smit\tD-7', ['PERSOON Anna Meijer', 'PERSOON Piet Smit/CLIENT']],
+    // Near misses: labels and their values, a label below a label.
+    ['Werknemer\tJansen\nAfdeling\tVerkoop', ['PERSOON Jansen']],
+    ['Naam\tJansen\tBeroep\tBakker\nGeboren\t12-03-1958', ['PERSOON Jansen']],
+  ];
+  for (const [text, expected] of cases) assert.deepEqual(all(text).filter((h) => h.startsWith('PERSOON')), expected, JSON.stringify(text));
+});

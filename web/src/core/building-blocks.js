@@ -82,8 +82,9 @@ export const STRAATWOORD = String.raw`(?:(?:IJ|\p{Lu}|'[st])[\p{L}'.\-]*|van|de|
 
 // The second form refuses "12 - 3000 Leuven": a Belgian postcode, not a range.
 // The last three are a Belgian box ("12 bus 3", "12 Bus A", "12 bte. 3", "12
-// BUS 4", "12 bus 1.2", "12 b3", "12 B.3") and a floor ("12 hs").
-export const REEKS = String.raw`(?:[-/][0-9A-Za-z]{1,4}(?![\p{L}\p{N}])|` + SP + '[-/]' + SP
+// BUS 4", "12 bus 1.2", "12 b3", "12 B.3") and a floor ("12 hs"); a box
+// after a slash keeps its dot too ("12/1.2").
+export const REEKS = String.raw`(?:[-/][0-9A-Za-z]{1,4}(?:\.\d{1,3})?(?![\p{L}\p{N}])|` + SP + '[-/]' + SP
   + String.raw`\d{1,4}(?![\p{L}\p{N}])(?!` + SP + String.raw`+\p{Lu})|` + SP + String.raw`(?:[Bb]us|BUS|[Bb]te\.?|BTE\.?)` + SP
   + String.raw`(?:\d{1,4}(?:\.\d{1,3})?[A-Za-z]?|[A-Z])(?![\p{L}\p{N}])|` + SP + String.raw`?[bB]\.?\d{1,4}(?![\p{L}\p{N}])|` + SP
   + String.raw`(?:hs|HS|zw|ZW)(?![\p{L}\p{N}]))?`;

@@ -12,7 +12,7 @@ import {
   RE_LH_ACHTER, RRN, beNummerOk, buitenlandseIbans, elfproef, gestructureerdeMededelingOk, rijksregisterOk, websites,
 } from './numbers.js';
 import {
-  firmasVanNamen, personenMetLabel, personenZonderLabel, stripStopwoorden,
+  firmasVanNamen, personenMetLabel, personenZonderLabel, stripStopwoorden, zonderEigenaar,
 } from './names.js';
 import { PLAATS_LABEL, adressen, belgischeAdressen } from './addresses.js';
 import { tabelKolommen } from './tables.js';
@@ -318,13 +318,14 @@ export const DETECTORS = [
   {
     cat: 'GEBDATUM',
     // Also the notarial "geboren te Zwolle op ...", with the country after
-    // the place ("geboren te Gdańsk (Polen) op"), the Belgian sign for born
+    // the place ("geboren te Gdańsk (Polen) op", "geboren te Paramaribo,
+    // Suriname, op"), the Belgian sign for born
     // ("°12/03/1967"; after a number or letter it is a degree or "N°"),
     // "Geb. datum:", a label with a qualifier before its colon
     // ("Geboortedatum fiscale partner:"), ISO dates, abbreviated months,
     // two-digit years ("9-9-'92") and a date in words.
     re: re(String.raw`(?:geboortedatum(?:(?:[ \t]+\p{L}+){1,3}(?=[ \t]*:))?|geb\.[ \t]?datum|geboren(?:\s+te\s+` + PLAATSNAAM
-      + String.raw`(?:[ \t]+\(\p{L}[\p{L} \-]{1,30}\))?)?(?:\s+op)?|geb\.|°(?<![\p{L}\p{N}]°|\p{N}[ \t]°))\s*(?::\s*)?`
+      + String.raw`(?:[ \t]+\(\p{L}[\p{L} \-]{1,30}\)|,(?:[ \t]+\p{Lu}[\p{L}\-]+(?:[ \t]\p{Lu}[\p{L}\-]+)?,)?)?)?(?:\s+op)?|geb\.|°(?<![\p{L}\p{N}]°|\p{N}[ \t]°))\s*(?::\s*)?`
       + String.raw`(\d{1,2}[-\/.` + BL + String.raw`]\d{1,2}[-\/.` + BL + String.raw`](?:\d{4}|'?\d{2})(?!\d)|(?:19|20)\d{2}-\d{2}-\d{2}(?!\d)|\d{1,2}`
       + BLANCO + '+(?:' + MAANDEN + '|' + MAANDEN_KORT + ')' + BLANCO + String.raw`+\d{4}`
       + '|(?:' + DAG_IN_WOORDEN + String.raw`|\d{1,2})` + BLANCO + '+(?:' + MAANDEN + ')' + BLANCO + '+(?:' + JAAR_IN_WOORDEN + String.raw`|\d{4}))`, 'giu'),
@@ -341,7 +342,10 @@ export const DETECTORS = [
     re: re(String.raw`(?:` + B + String.raw`(?:\p{Lu}\.)+|[\p{Lu}0-9][\p{L}0-9&'\-]*)[ \u00A0](?:(?:(?:\p{Lu}\.)+|[\p{Lu}0-9][\p{L}0-9&'\-]*|` + FIRMA_AFKORTING
       + String.raw`|van|de|der|den|het|ten|ter|'t|(?<!(?:` + RECHTSVORM_EIND + String.raw`)[ \u00A0])(?:&|en))[ \u00A0]){0,5}(?<![ \u00A0](?:&|en)[ \u00A0])(?:`
       + RECHTSVORM_EIND + ')' + E, 'gu'),
-    clean: stripStopwoorden,
+    clean: (value, text, start) => {
+      const kaal = stripStopwoorden(value);
+      return zonderEigenaar(kaal, text, start + value.length - kaal.length);
+    },
     ok: firmaNaamOk,
     candidates: /[A-Z0-9\p{Lu}]/gu,
     skip: naMisBedrijf,
@@ -449,6 +453,13 @@ export const DETECTORS = [
     cat: 'KENMERK',
     // The Belgian structured communication of a payment, between "+++" or "***".
     re: /(?:\+{3}|\*{3})[ \t]?(\d{3}\/\d{4}\/\d{5})[ \t]?(?:\+{3}|\*{3})/g,
+    group: 1,
+    ok: gestructureerdeMededelingOk,
+  },
+  {
+    cat: 'KENMERK',
+    // The same number after the label that names it on a statement, without its signs.
+    re: /(?<![\p{L}])(?:gestructureerde[ \t]+)?(?:mededeling|ogm)[ \t]*:?[ \t]*(\d{3}\/\d{4}\/\d{5})(?![\d\/])/giu,
     group: 1,
     ok: gestructureerdeMededelingOk,
   },

@@ -12,7 +12,7 @@ import {
 } from './vocabulary.js';
 import { isTabelKop } from './tables.js';
 import {
-  GEEN_AANSPREEKNAAM, INITIALEN, IN_HOOFDLETTERS, KANTOORWOORD, RECHTSVORM, WERKWOORD_MEERVOUD, ZELFSTANDIG_NAAMWOORD,
+  FIRMAWOORD, GEEN_AANSPREEKNAAM, INITIALEN, IN_HOOFDLETTERS, KANTOORWOORD, RECHTSVORM, WERKWOORD_MEERVOUD, ZELFSTANDIG_NAAMWOORD,
   hoofdletterVarianten, isStraat, laatsteWoord, naamOk, rolVan, stopwoordVooraan, titel, words,
 } from './words.js';
 import { VOORNAMEN } from './voornamen.js';
@@ -446,7 +446,7 @@ export function personenMetLabel(text) {
     }
     vervolgNamen(hits, text, m.index + m[0].length);
   }
-  return hits;
+  return eindVoorFirma(text, hits, true);
 }
 
 // One name per list item, for as long as the lines are items.
@@ -482,6 +482,53 @@ function firmaStaartVan(text, start, name, end) {
   const erna = RE_WOORD_NA.exec(text);
   if (!erna || !KANTOORWOORD.test(erna[1]) || VOORNAMEN.has(name.split(' ')[0])) return false;
   return PARTIKEL_ERVOOR.test(text.slice(Math.max(0, start - 8), start));
+}
+
+// "van" and a surname at a name's end, and a firm's word after it: the
+// firm named after that surname ("M. Ruiter van Ruiter Administratie").
+// The person's own surname after "van" opens the firm before any word of
+// it ("Jan Bakker van Bakker Bouw B.V.").
+const RE_VAN_STAART = new RegExp(SP + 'van' + SP + '(' + WOORD + ')$', 'u');
+const RE_FIRMAWOORD_NA = new RegExp(SP + '(?:' + FIRMAWOORD + String.raw`)(?![\p{L}\p{N}])`, 'uy');
+const RE_WOORD_ERNA = new RegExp(SP + String.raw`[\p{Lu}\p{N}&]`, 'uy');
+const naVolgt = (re, text, at) => {
+  re.lastIndex = at;
+  return re.test(text);
+};
+
+// A name does not run on into the firm after it: it ends before "van" when
+// a surname stands there. Before it a first name alone keeps "van" as its
+// own particle ("Jan van Dijk Advies"). A surname alone ends there where
+// the text announces it (`aangekondigd`); found by its shape only, it gives
+// way to a name with initials or a first name that ends at it ("de heer M.
+// Ruiter van Ruiter Administratie"), and else stays as it was.
+function eindVoorFirma(text, hits, aangekondigd) {
+  const alleen = [];
+  for (const h of hits) {
+    const staart = h.cat === 'PERSOON' && RE_VAN_STAART.exec(h.value);
+    if (!staart) continue;
+    const ervoor = h.value.slice(0, staart.index);
+    const w = words(ervoor);
+    const firma = naVolgt(RE_FIRMAWOORD_NA, text, h.end) || (staart[1] === w.at(-1) && naVolgt(RE_WOORD_ERNA, text, h.end));
+    if (!firma || !/\p{Ll}$/u.test(ervoor) || VOORNAMEN.has(w.at(-1))) continue;
+    if (w.length === 1 && !aangekondigd) {
+      alleen.push({ h, eind: h.start + ervoor.length });
+      continue;
+    }
+    h.value = ervoor;
+    h.end = h.start + ervoor.length;
+  }
+  const langer = (h, eind) => hits.some((x) => x.cat === 'PERSOON' && x.start < h.start && x.end === eind);
+  const wijkt = new Set(alleen.filter(({ h, eind }) => langer(h, eind) || aangekondigdTot(text, h, eind)).map(({ h }) => h));
+  return wijkt.size ? hits.filter((h) => !wijkt.has(h)) : hits;
+}
+
+// Whether the text announces a name that ends at `eind`, inside hit
+// `h`: read around it only, as this is rare.
+const VENSTER = 80;
+function aangekondigdTot(text, h, eind) {
+  const from = Math.max(0, h.start - VENSTER);
+  return personenMetLabel(text.slice(from, h.end + VENSTER)).some((a) => from + a.start <= h.start && from + a.end === eind);
 }
 
 // A surname that opens with its particle capitalised, with no first name,
@@ -542,7 +589,7 @@ export function personenZonderLabel(text) {
       if (m[group] && !GEEN_AANSPREEKNAAM.test(m[group])) persoonHit(hits, groupStart(m, group), m[group], { aangekondigd: true });
     }
   }
-  return hits;
+  return eindVoorFirma(text, hits, false);
 }
 
 // A firm named after its partners: names joined by "&" before an office
@@ -577,6 +624,22 @@ export function firmasVanNamen(text) {
     hits.push({ start, end, cat: 'BEDRIJF', value: text.slice(start, end) });
   }
   return hits;
+}
+
+// A firm found by its legal form starts at its owner's surname after "van",
+// not at the owner before it ("P. Bakker van Bakker Holding B.V."), where
+// the text gives that owner as a person; else the firm keeps the owner in.
+const RE_EIGENAAR_VOORAF = new RegExp(String.raw`^(?<eigenaar>(?:\p{Lu}\.` + SP + '?)*(?:' + WOORD + SP + ')?(?:' + TV_NAAM + SP + '){0,2}(?<achternaam>'
+  + WOORD + '))' + SP + 'van' + SP + String.raw`\k<achternaam>(?=` + SP + ')', 'u');
+export function zonderEigenaar(value, text, start) {
+  const m = RE_EIGENAAR_VOORAF.exec(value);
+  if (!m) return value;
+  const eind = start + m.groups.eigenaar.length;
+  const from = Math.max(0, start - VENSTER);
+  const venster = text.slice(from, start + value.length);
+  const isEigenaar = (h) => h.cat === 'PERSOON' && from + h.start <= start && from + h.end === eind;
+  if (!personenMetLabel(venster).some(isEigenaar) && !personenZonderLabel(venster).some(isEigenaar)) return value;
+  return value.slice(m[0].length - m.groups.achternaam.length);
 }
 
 // Leading stop words, numbers and lower-case words ("2023 van Bakker

@@ -37,11 +37,16 @@ const KOLOMMEN = [
 const BEDRIJF_LABEL = exact(BEDRIJF_VELDNAMEN);
 const ANDER_LABEL = exact([...PLAATS_VELDNAMEN, ...ADRES_VELDNAMEN]);
 
+// A number's or a date's field, as a list abbreviates or compounds it
+// ("Klantnr", "Debiteurnummer", "Geb. datum").
+const NUMMER_OF_DATUM = /^(?:\p{L}[\p{L}.\-]* )?\p{L}*(?:nummer|nr\.?|datum)$/iu;
+
 // A cell that names a field rather than holding a value.
 function isLabel(cel) {
   const t = titel(cel);
   return PERSOON_LABEL.test(cel) || PERSOON_KOLOM.test(cel) || VELDKOPPEN.has(t) || STOPWOORDEN.has(t)
-    || BEDRIJF_LABEL.test(cel) || ANDER_LABEL.test(cel) || KOLOMMEN.some(([re]) => re.test(cel)) || /:$/.test(cel);
+    || BEDRIJF_LABEL.test(cel) || ANDER_LABEL.test(cel) || KOLOMMEN.some(([re]) => re.test(cel)) || /:$/.test(cel)
+    || NUMMER_OF_DATUM.test(cel);
 }
 
 // What a header cell says its column holds, or null.
@@ -123,10 +128,13 @@ function volgendeRegel(text, at) {
 
 // Label and value pairs side by side ("Naam\tJansen\tVoornaam\tJan"): a
 // label in every other cell from the first, each with its value after it.
+// A role may be a value ("Rol\tErfgenaam"); a part of a name never is, so
+// "Voornaam\tAchternaam" heads its columns.
+const isNaamDeel = (cel) => NAAMDELEN.includes(kolomSoort(cel));
 function zijnParen(cellen) {
   const v = cellen.map((c) => c.value);
   if (v.length % 2 !== 0) return false;
-  return v.every((c, i) => (i % 2 === 0 ? isLabel(c) : !isLabel(c) || PERSOON_LABEL.test(c)));
+  return v.every((c, i) => (i % 2 === 0 ? isLabel(c) : !isLabel(c) || (PERSOON_LABEL.test(c) && !isNaamDeel(c))));
 }
 
 // Whether the cells may be labels each followed by its value: no label in a
@@ -142,8 +150,11 @@ function isKop(kop, eerste) {
   const { cellen } = kop;
   if (cellen.length < 2 || !eerste || eerste.bar !== kop.bar || eerste.cellen.length > cellen.length) return false;
   if (eerste.cellen.length < cellen.length && kanParenZijn(cellen)) return false;
-  if (!cellen.every((c) => isKopCel(c.value)) || zijnParen(cellen)) return false;
+  // Rows of labels and their values stand one above the other: below a row
+  // that may be such pairs, a value ("Anna Meijer") where a label would
+  // stand makes that row a header.
   const onder = eerste.cellen[0].value;
+  if (!cellen.every((c) => isKopCel(c.value)) || (zijnParen(cellen) && isKopCel(onder))) return false;
   return !onder || !isLabel(onder);
 }
 
