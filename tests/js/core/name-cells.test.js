@@ -70,3 +70,11 @@ test('a number never runs over the cells of a row, as detection never reads one 
   ];
   for (const [text, expected] of cases) assert.equal(anonymize(text, buildMatcher(entitiesFor(detect(text)))), expected, text);
 });
+
+test('a name a column writes surname first is found in reading order elsewhere, and its initials alone replace nothing', () => {
+  const text = 'Naam\tPlaats\nDekker, K.\tGent\nJansen, J.P.\tZwolle\n\nOverleg met Dekker over Jansen; J.P. regelt het.';
+  const entities = entitiesFor(detect(text));
+  const ai = anonymize(text, buildMatcher(entities));
+  assert.equal(ai.split('\n\n')[1], 'Overleg met [PERSOON_1] over [PERSOON_2]; J.P. regelt het.', ai);
+  assert.equal(roundTrip('', entities, ai), text.replace('met Dekker over Jansen', 'met Dekker, K. over Jansen, J.P.'));
+});

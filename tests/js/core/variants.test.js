@@ -29,6 +29,15 @@ test('suggestVariants', () => {
     ['PERSOON', 'P.J. (Piet) Visser', ['P.J. (Piet) Visser', 'Visser', 'Piet Visser', 'P.J. Visser']],
     ['PERSOON', 'P.J. (PIET) VISSER', ['P.J. (PIET) VISSER', 'P.J. (Piet) Visser', 'Visser', 'Piet Visser', 'P.J. Visser']],
     ['PERSOON', 'Jan (Hans) de Vries', ['Jan (Hans) de Vries', 'de Vries', 'De Vries', 'Hans de Vries', 'J. de Vries', 'J de Vries']],
+    // A name as a list sorted by surname writes it: its forms are those of
+    // the name in reading order, never a surname or initials alone.
+    ['PERSOON', 'Dekker, K.', ['Dekker, K.', 'K. Dekker', 'Dekker']],
+    ['PERSOON', 'Jansen, Jan', ['Jansen, Jan', 'Jan Jansen', 'Jansen', 'J. Jansen', 'J Jansen']],
+    ['PERSOON', 'Jansen, J.P.', ['Jansen, J.P.', 'J.P. Jansen', 'Jansen']],
+    ['PERSOON', 'de Graaf, Bram', ['de Graaf, Bram', 'Bram de Graaf', 'de Graaf', 'De Graaf', 'B. de Graaf', 'B de Graaf']],
+    ['PERSOON', 'Graaf, B. van der', ['Graaf, B. van der', 'B. van der Graaf', 'van der Graaf', 'Van der Graaf']],
+    ['PERSOON', 'DE SMET, Els', ['DE SMET, Els', 'Els De Smet', 'De Smet', 'E. De Smet', 'E De Smet']],
+    ['PERSOON', 'JANSEN, JAN', ['JANSEN, JAN', 'Jan Jansen', 'Jansen', 'J. Jansen', 'J Jansen']],
     ['BEDRIJF', 'Dekker Bouw N.V.', ['Dekker Bouw N.V.', 'Dekker Bouw', 'Dekker Bouw B.V.', 'Dekker Bouw BV', 'Dekker Bouw B.V']],
     ['BEDRIJF', 'Dekker Bouw, BV', ['Dekker Bouw, BV', 'Dekker Bouw', 'Dekker Bouw B.V.', 'Dekker Bouw BV', 'Dekker Bouw B.V']],
     ['BEDRIJF', 'AB BV', ['AB BV']],

@@ -68,10 +68,28 @@ export function suggestVariants(cat, value) {
 // capitalised: "DE SMET Els" and "Els DE SMET" -> "Els De Smet". Any other
 // value comes back unchanged.
 export function gewoneNaam(v) {
+  const lijst = inLeesvolgorde(v);
+  if (lijst) return gewoneNaam(lijst);
   if (!/\p{Lu}{2}/u.test(v)) return v;
   if (v === v.toUpperCase()) return alsGewoneNaam(v);
   const delen = hoofdletterAchternaam(v);
   return delen ? [...delen.voornamen, ...vlaamseAchternaam(delen.achternaam)].join(' ') : v;
+}
+
+// A name as a list sorted by surname writes it, in reading order: "Dekker,
+// K." -> "K. Dekker", "Graaf, B. van der" -> "B. van der Graaf"; null for a
+// value that is no such name.
+function inLeesvolgorde(v) {
+  const m = /^([^,]+), ([^,]+)$/u.exec(v);
+  if (!m) return null;
+  const achter = m[1].split(' ');
+  const voor = m[2].split(' ');
+  let k = voor.length;
+  while (k > 1 && TUSSENVOEGSELS.has(voor[k - 1]) && voor[k - 1] === voor[k - 1].toLowerCase()) k--;
+  const voornamen = voor.slice(0, k);
+  const voornaam = (w) => INITIALEN.test(w) || /^\p{Lu}\p{Ll}/u.test(w) || v === v.toUpperCase();
+  if (!voornamen.every(voornaam) || !/^\p{Lu}/u.test(achter.at(-1))) return null;
+  return [...voornamen, ...voor.slice(k), ...achter].join(' ');
 }
 
 // The first names and the surname in capitals of a name that holds both,
@@ -89,7 +107,7 @@ function hoofdletterAchternaam(v) {
 
 // The same name in the other order: "DE SMET Els" and "Els DE SMET".
 function andereVolgorde(v) {
-  const delen = hoofdletterAchternaam(v);
+  const delen = !inLeesvolgorde(v) && hoofdletterAchternaam(v);
   if (!delen) return [];
   const { voornamen, achternaam, voorop } = delen;
   return [(voorop ? [...voornamen, ...achternaam] : [...achternaam, ...voornamen]).join(' ')];
