@@ -14,8 +14,8 @@
 #include <string>
 #include <system_error>
 
-#include "error_in_dutch.h"
 #include "os.h"
+#include "platform/error_in_dutch.h"
 
 extern char** environ;
 

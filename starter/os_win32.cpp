@@ -7,9 +7,11 @@
 
 #include <cstdlib>
 #include <cwctype>
+#include <stdexcept>
 #include <system_error>
 
 #include "os.h"
+#include "platform/error_in_dutch.h"
 #include "utf8_path.h"
 
 namespace starter::os {
@@ -113,7 +115,14 @@ std::uint32_t process_id() { return GetCurrentProcessId(); }
 
 // The user's local application-data folder carries the user's own access list,
 // which what is made in it inherits: nothing to narrow or refuse, unlike POSIX.
-void create_private_folder(const fs::path& folder) { fs::create_directories(folder); }
+void create_private_folder(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) {
+    throw std::runtime_error("de map " + utf8_of(folder) + " kan niet worden aangemaakt: " +
+                             verhulzen::platform::error_in_dutch(error.value()) + ".");
+  }
+}
 
 bool is_link(const fs::path& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());

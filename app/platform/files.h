@@ -79,8 +79,8 @@ class UnsafeLocation : public UnusableLocation {
 // Creates `folder` with its missing parents for this user alone (0700 on POSIX,
 // whatever the umask) and narrows an existing folder of this user to the same.
 // Throws UnsafeLocation, with the message for the user, when the folder belongs to
-// another user or others may write it, and std::runtime_error when it cannot be made
-// (on POSIX naming the folder and the reason in Dutch).
+// another user or others may write it, and std::runtime_error, naming the folder
+// and the reason in Dutch, when it cannot be made.
 void create_private_folder(const std::filesystem::path& folder);
 
 // Why an existing file may not be used (it belongs to another user or others may

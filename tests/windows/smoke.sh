@@ -74,3 +74,14 @@ run_windowless || fail "with the profiles folder a link: status $?"
 rm "$data/profielen"
 rm -rf "$elsewhere"
 echo "smoke: links in place of the runtime and the profiles folder were left alone"
+
+# 5. A folder that cannot be made is named, with the reason in Dutch words.
+rm -rf "$data"
+echo >"$data"
+status=0
+message=$(run_windowless 2>&1 >/dev/null | tr -d '\r') || status=$?
+rm "$data"
+[[ $status == 2 ]] || fail "a file in place of the program's folder: status $status, not 2"
+[[ $message == *"DrovelVerhulzen kan niet worden aangemaakt: een deel van dat pad is geen map." ]] ||
+  fail "not the Dutch message: $message"
+echo "smoke: a folder that cannot be made is named with the reason in Dutch"

@@ -14,7 +14,7 @@
 #include <system_error>
 
 #include "platform/environment.h"
-#include "platform/posix/error_in_dutch.h"
+#include "platform/error_in_dutch.h"
 
 namespace verhulzen::platform {
 

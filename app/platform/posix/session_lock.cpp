@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "platform/environment.h"
+#include "platform/error_in_dutch.h"
 #include "platform/files.h"
-#include "platform/posix/error_in_dutch.h"
 
 namespace verhulzen::platform {
 namespace fs = std::filesystem;

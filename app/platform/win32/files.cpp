@@ -7,11 +7,14 @@
 #include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "platform/environment.h"
+#include "platform/error_in_dutch.h"
+#include "text/utf8.h"
 
 namespace verhulzen::platform {
 
@@ -111,7 +114,12 @@ std::size_t ReadOnlyFile::read(char* buffer, std::size_t capacity) {
 // user's own access list, which what is made in them inherits: nothing to narrow
 // or refuse here, unlike POSIX with its umask and shared folders.
 void create_private_folder(const std::filesystem::path& folder) {
-  std::filesystem::create_directories(folder);
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    throw std::runtime_error("De map " + utf8_of(folder) +
+                             " kan niet worden aangemaakt: " + error_in_dutch(error.value()) + ".");
+  }
 }
 
 std::optional<std::string> private_file_problem(const std::filesystem::path& /*file*/) {

@@ -246,6 +246,22 @@ TEST(WindowsLinks, TheProfileCleanUpFollowsNoJunction) {
   EXPECT_FALSE(fs::exists(profielen / "sessie-444")) << "a profile without links goes";
 }
 
+// Also under a user name with accents, which the message must keep.
+TEST(WindowsFiles, AFolderThatCannotBeMadeIsNamedWithTheReasonInDutch) {
+  const TempDir dir;
+  const fs::path file = dir.path() / path_from_utf8(kAccented);
+  std::ofstream(file) << "";
+  const fs::path folder = file / "DrovelVerhulzen";
+  try {
+    platform::create_private_folder(folder);
+    ADD_FAILURE() << "a folder in a file was made";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()), "De map " + utf8_of(folder) +
+                                             " kan niet worden aangemaakt: een deel van dat pad "
+                                             "is geen map.");
+  }
+}
+
 TEST(WindowsFiles, ReadsAnOwnFileAndNoFolder) {
   const TempDir dir;
   dir.write("kantoorlijst.txt", "Bakkerij Jansen B.V.\n");

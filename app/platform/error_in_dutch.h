@@ -1,5 +1,6 @@
 // What a failed system call's error number means, in Dutch words for the user: the
-// C library's own texts are English. Shared with the starter.
+// C library's own texts are English. Shared with the starter. On Windows the numbers
+// are the C runtime's, which std::filesystem reports there.
 #pragma once
 
 #include <cerrno>
@@ -16,8 +17,10 @@ inline std::string error_in_dutch(int error) {
       return "de schijf is alleen-lezen";
     case ENOSPC:
       return "de schijf is vol";
+#ifdef EDQUOT  // not on Windows
     case EDQUOT:
       return "uw deel van de schijfruimte is op";
+#endif
     case ENOENT:
       return "een map op dat pad bestaat niet";
     case ENOTDIR:
