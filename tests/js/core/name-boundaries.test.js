@@ -272,3 +272,18 @@ test('a call name in parentheses belongs to a name with its surname in capitals'
     ['Naam: PEETERS Johannes (zie bijlage)', ['PEETERS Johannes']],
   ]);
 });
+
+test('a question\'s opening verb is never part of the firm after it', () => {
+  check([
+    ['Kan Jansen Bouw B.V. de factuur betalen?', ['BEDRIJF:Jansen Bouw B.V.']],
+    ['Betaalt Jansen Bouw B.V. het loon?', ['BEDRIJF:Jansen Bouw B.V.']],
+    ['Is De Vries Beheer B.V. de eigenaar?', ['BEDRIJF:De Vries Beheer B.V.']],
+    ['Moet Özdemir Bouw & Onderhoud B.V. btw betalen?', ['BEDRIJF:Özdemir Bouw & Onderhoud B.V.']],
+    ['Wordt Claeys & Desmet Accountancy ontbonden?', ['BEDRIJF:Claeys & Desmet Accountancy']],
+    // Without a name after it the word stays, as in the sentence.
+    ['De klant is Jansen Bouw B.V. uit Delft.', ['BEDRIJF:Jansen Bouw B.V.']],
+    ['Vennootschap Kan B.V. is opgericht.', ['BEDRIJF:Kan B.V.']],
+  ]);
+  assert.equal(pseudonymise('Jansen Bouw B.V. betaalt.\nKrijgt Jansen Bouw B.V. de subsidie?').uit,
+    '[BEDRIJF_1] betaalt.\nKrijgt [BEDRIJF_1] de subsidie?');
+});

@@ -210,10 +210,11 @@ function persoonHit(hits, start, value, { rol, aangekondigd = false } = {}) {
 
 // A name found by its shape without the verb of a question before it;
 // where the text announces a name, the word is a first name ("Naam: Wil
-// Anna Jansen").
-function zonderVraagwerkwoord(name) {
+// Anna Jansen"). `woorden`: how many words the name must hold with the
+// verb; the partner's name before a firm's "&" goes on after it.
+function zonderVraagwerkwoord(name, woorden = 3) {
   const w = name.split(' ');
-  return w.length > 2 && VRAAGWERKWOORDEN.has(w[0]) && RE_HOOFDLETTER.test(w[1]) ? w.slice(1).join(' ') : name;
+  return w.length >= woorden && VRAAGWERKWOORDEN.has(w[0]) && RE_HOOFDLETTER.test(w[1]) ? w.slice(1).join(' ') : name;
 }
 
 // A name never runs on into a street name ("de heer Ter Laan Kerkstraat"):
@@ -570,7 +571,7 @@ export function firmasVanNamen(text) {
     if (kantoor < 0 || (kantoor === 0 && !KANTOOR_PERSONEN.test(erna[0]))) continue;
     RE_FIRMA_VOOR_EN.lastIndex = en;
     const voor = RE_FIRMA_VOOR_EN.exec(text);
-    const namen = voor ? stripStopwoorden(voor[1]) : '';
+    const namen = voor ? zonderVraagwerkwoord(stripStopwoorden(voor[1]), 2) : '';
     if (!/^\p{Lu}/u.test(namen) || [...words(namen), ...erna.slice(0, kantoor)].some(geenPartner)) continue;
     const start = en - voor[2].length - namen.length;
     const end = na.index + na[0].length - na[1].length + erna.slice(0, kantoor + 1).join(' ').length;
@@ -579,13 +580,14 @@ export function firmasVanNamen(text) {
   return hits;
 }
 
-// Leading stop words, numbers and lower-case words ("2023 van Bakker
-// Bouw B.V." becomes "Bakker Bouw B.V.").
+// Leading stop words, numbers, lower-case words and the verb of a question
+// ("2023 van Bakker Bouw B.V.", "Kan Bakker Bouw B.V." become "Bakker Bouw
+// B.V.").
 export function stripStopwoorden(value) {
   let w = words(String(value ?? ''));
   for (;;) {
     const before = w.length;
-    w = words(stopwoordVooraan(w.join(' ')));
+    w = words(zonderVraagwerkwoord(stopwoordVooraan(w.join(' '))));
     let i = 0;
     while (w.length - i > 1 && /^\p{Ll}/u.test(w[i])) i++;
     w = w.slice(i);
