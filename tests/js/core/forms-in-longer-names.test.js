@@ -4,8 +4,11 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { losseDelen } from '../../../web/src/core/checks.js';
+import { detect } from '../../../web/src/core/detect.js';
 import { anonymize, buildMatcher } from '../../../web/src/core/matcher.js';
+import { restore, segmentsToText } from '../../../web/src/core/restore.js';
 import { suggestVariants } from '../../../web/src/core/variants.js';
+import { entitiesFor } from './page-entities.js';
 
 let nextId = 1;
 function ent(cat, value, extra = []) {
@@ -55,4 +58,18 @@ test('"Ook vervangen" offers no part that stands only inside another place\'s or
     [['Özdemir Bouw & Onderhoud B.V.', ozdemir], []],
   ];
   for (const [[text, ...entities], expected] of cases) assert.deepEqual(delen(text, ...entities), expected, text);
+});
+
+test('a double surname whose second name opens with its particle goes out and comes back whole', () => {
+  const cases = [
+    ['Naam: Els Jansen-de Vries\nJansen-de Vries belt; zij heet Vries.', 'Naam: [PERSOON_1]\n[PERSOON_1] belt; zij heet Vries.'],
+    ['Naam: Els Jansen-de Vries\nNaam partner: Jan de Vries\nMevrouw Jansen-de Vries en de heer De Vries.',
+      'Naam: [PERSOON_1]\nNaam partner: [PARTNER_1]\nMevrouw [PERSOON_1] en de heer [PARTNER_1].'],
+  ];
+  for (const [text, expected] of cases) {
+    const entities = entitiesFor(detect(text));
+    const out = anonymize(text, buildMatcher(entities));
+    assert.equal(out, expected);
+    assert.doesNotMatch(segmentsToText(restore(out, entities).segments), /Jansen-de (?:Els|Jan)/);
+  }
 });
