@@ -287,3 +287,18 @@ test('a question\'s opening verb is never part of the firm after it', () => {
   assert.equal(pseudonymise('Jansen Bouw B.V. betaalt.\nKrijgt Jansen Bouw B.V. de subsidie?').uit,
     '[BEDRIJF_1] betaalt.\nKrijgt [BEDRIJF_1] de subsidie?');
 });
+
+test('a deed\'s nationality after a name is no part of it', () => {
+  check([
+    ['MEVROUW ELS CLAES VAN BELGISCHE NATIONALITEIT, WONENDE TE GENT', ['ELS CLAES']],
+    ['DHR. JAN VAN DEN BERG VAN NEDERLANDSE NATIONALITEIT', ['JAN VAN DEN BERG']],
+    ['Mevrouw Els Claes van Belgische nationaliteit, wonende te Gent.', ['Els Claes']],
+    ['De heer PEETERS Jan, van Belgische nationaliteit.', ['PEETERS Jan']],
+    // Without the nationality the particle opens the surname, as before.
+    ['Mevrouw Els van Belle belt.', ['Els van Belle']],
+    ['MEVROUW ELS VAN BELLE, WONENDE TE GENT', ['ELS VAN BELLE']],
+  ]);
+  const { uit, terug } = pseudonymise('Mevrouw ELS CLAES VAN BELGISCHE NATIONALITEIT\nZij is van Belgische nationaliteit.');
+  assert.equal(uit, 'Mevrouw [PERSOON_1] VAN BELGISCHE NATIONALITEIT\nZij is van Belgische nationaliteit.');
+  assert.equal(terug, 'Mevrouw ELS CLAES VAN BELGISCHE NATIONALITEIT\nZij is van Belgische nationaliteit.');
+});

@@ -3,7 +3,8 @@
 // (initials, particles, under a closing formula, after a greeting); and the
 // clean-up of company names found by their legal form.
 import {
-  AANHEF, ACHTER, HOOFDLETTER_VOORAF, MAX_VOORNAMEN, NAAM, NA_FIRMA, ONDERTEKENING, SP, TV, TV_ELDERS, TV_GELIJMD, VELD_LABEL, VELD_SCHEIDING, VL, VOORLETTER_VOORAF,
+  AANHEF, ACHTER, GEEN_NATIONALITEIT, HOOFDLETTER_VOORAF, MAX_VOORNAMEN, NAAM, NA_FIRMA, ONDERTEKENING, SP, TV, TV_ELDERS, TV_GELIJMD, VELD_LABEL, VELD_SCHEIDING, VL,
+  VOORLETTER_VOORAF,
   WOORD, naKoppelteken,
 } from './building-blocks.js';
 import {
@@ -91,7 +92,7 @@ const RE_VOORLETTERS = new RegExp(
 const TV_NAAM = "(?:van|de|der|den|ten|ter|'t|" + TV_ELDERS + ')';
 const RE_TUSSENVOEGSEL = new RegExp(
   HOOFDLETTER_VOORAF + String.raw`(?<![\p{L}\p{N}])` + naKoppelteken(String.raw`\p{L}\p{N}`) + '((?:' + WOORD + SP
-    + '){1,2}(?:' + TV_NAAM + SP + '|' + TV_GELIJMD + '){1,3}'
+    + '){1,2}(?:' + GEEN_NATIONALITEIT + TV_NAAM + SP + '|' + TV_GELIJMD + '){1,3}'
     + WOORD + '(?:-' + WOORD + String.raw`)?)(?![\p{L}:])`,
   'dgu',
 );
@@ -353,6 +354,9 @@ function plaatsNaNaam(w) {
     && !INITIALEN.test(w[i - 1]) && !VOORNAMEN.has(titel(w[i - 1])));
 }
 
+// A deed's "VAN BELGISCHE NATIONALITEIT" after a name: the particle opens no surname.
+const nationaliteit = (w, i) => i > 0 && w[i].toLowerCase() === 'van' && /^nationaliteit/i.test(w[i + 2] ?? '');
+
 // An abbreviation or office word after a name word ("S. YILDIZ BSN", "J.J.
 // BAKKER ACCOUNTANTS"); after initials or a particle it is the surname ("P.
 // TEL", "VAN DER AA").
@@ -369,7 +373,7 @@ function naNaamWoord(w, i) {
 function capitalsNameVooraan(run, partikelVooraan) {
   const alle = run.split(/[ \u00A0]/);
   const plaats = plaatsNaNaam(alle);
-  const eind = alle.findIndex((x, i) => GEEN_NAAMWOORD.has(titel(x)) || i === plaats || naNaamWoord(alle, i));
+  const eind = alle.findIndex((x, i) => GEEN_NAAMWOORD.has(titel(x)) || i === plaats || naNaamWoord(alle, i) || nationaliteit(alle, i));
   const w = eind < 0 ? alle : alle.slice(0, eind);
   for (let n = w.length; n > 0 && (n > 1 || w.length === 1); n--) {
     const name = run.slice(0, w.slice(0, n).join(' ').length);
