@@ -184,3 +184,17 @@ test('two whole names joined by a comma, in a cell or a mail header line, are tw
   assert.deepEqual(persons('Naam\tPlaats\nJansen, Jan Piet\tGent\nEl Amrani, Youssef\tGent\nvan der Berg, J.P.\tGent\nVan Dam, Jan\tGent'),
     ['PERSOON Jansen, Jan Piet', 'PERSOON El Amrani, Youssef', 'PERSOON van der Berg, J.P.', 'PERSOON Van Dam, Jan']);
 });
+
+test('a header of two cells over rows of names and figures gives no person; a label and its value still do', () => {
+  const cases = [
+    ['Naam\tOmzet\nJan Jansen\t12\nPiet Bakker\t14', ['PERSOON Jan Jansen', 'PERSOON Piet Bakker']],
+    ['Werknemer\tSalaris\nAnna Meijer\t3000', ['PERSOON Anna Meijer']],
+    ['Naam\tJanuari\nA. Meijer\t160', ['PERSOON A. Meijer']],
+    // Under a label and its value stands another label and its value, or nothing of a table.
+    ['Naam\tJansen\nVoornaam\tJan', ['PERSOON Jansen', 'PERSOON Jan']],
+    ['Naam\tJansen\nGeboren op\t12-03-1958', ['PERSOON Jansen', 'GEBDATUM 12-03-1958']],
+    ['Naam\tJansen\nLeeftijd\t45', ['PERSOON Jansen']],
+    ['Naam\tJansen\n\nJan Jansen\t12', ['PERSOON Jansen']],
+  ];
+  for (const [text, expected] of cases) assert.deepEqual(all(text), expected, JSON.stringify(text));
+});

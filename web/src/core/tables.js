@@ -133,6 +133,12 @@ function zijnParen(cellen) {
 // value's place.
 const kanParenZijn = (cellen) => cellen.length % 2 === 0 && cellen.every((c, i) => i % 2 === 0 || !isLabel(c.value));
 
+// A row below cells that may be labels and their values that holds values
+// in as many cells, the first one no column's name ("Naam\tOmzet" over
+// "Jan Jansen\t12"): the cells above are the table's header. Under a label
+// and its value stands another label, or a word that may be one.
+const isRijVanWaarden = (eerste, cellen) => eerste.cellen.length === cellen.length && !isKopCel(eerste.cellen[0].value);
+
 // Whether `kop` heads a table whose first row of values is `eerste`: its
 // cells name fields, one of them one that the column reading knows, and the
 // row below holds values in as many cells, not another label and its value.
@@ -142,7 +148,7 @@ function isKop(kop, eerste) {
   const { cellen } = kop;
   if (cellen.length < 2 || !eerste || eerste.bar !== kop.bar || eerste.cellen.length > cellen.length) return false;
   if (eerste.cellen.length < cellen.length && kanParenZijn(cellen)) return false;
-  if (!cellen.every((c) => isKopCel(c.value)) || zijnParen(cellen)) return false;
+  if (!cellen.every((c) => isKopCel(c.value)) || (zijnParen(cellen) && !isRijVanWaarden(eerste, cellen))) return false;
   const onder = eerste.cellen[0].value;
   return !onder || !isLabel(onder);
 }
