@@ -302,3 +302,18 @@ test('a deed\'s nationality after a name is no part of it', () => {
   assert.equal(uit, 'Mevrouw [PERSOON_1] VAN BELGISCHE NATIONALITEIT\nZij is van Belgische nationaliteit.');
   assert.equal(terug, 'Mevrouw ELS CLAES VAN BELGISCHE NATIONALITEIT\nZij is van Belgische nationaliteit.');
 });
+
+test('the name after a firm\'s name label is no person', () => {
+  check([
+    ['Maatschappelijke naam: Bakkerij Peeters', []],
+    ['Commerciële naam: Bakkerij Peeters', []],
+    ['Afgekorte naam: Bakkerij', []],
+    ['Commerciële naam: Bakkerij Peeters BV', ['BEDRIJF:Bakkerij Peeters BV']],
+    // A person's name label with a word before it still is one.
+    ['Volledige naam: Jan Jansen', ['Jan Jansen']],
+    ['Naam: Jan Jansen', ['Jan Jansen']],
+  ]);
+  // The firm's name gave the zaakvoerder's surname as a form of a person "Bakkerij Peeters".
+  const akte = 'Commerciële naam: Bakkerij Peeters\nDe zaakvoerder, de heer Peeters, tekent.';
+  assert.deepEqual(pseudonymise(akte), { uit: 'Commerciële naam: Bakkerij [PERSOON_1]\nDe zaakvoerder, de heer [PERSOON_1], tekent.', terug: akte });
+});

@@ -8,7 +8,7 @@ import {
   WOORD, naKoppelteken,
 } from './building-blocks.js';
 import {
-  ADRES_VELDNAMEN, GEEN_VOORLETTERS, HOOFD_TV, INSTELLING_BEGIN, INSTELLING_EIND, PLAATS_VELDNAMEN, STOPWOORDEN, STRAAT_BEGIN, TUSSENVOEGSELS,
+  ADRES_VELDNAMEN, BEDRIJF_VELDNAMEN, GEEN_VOORLETTERS, HOOFD_TV, INSTELLING_BEGIN, INSTELLING_EIND, PLAATS_VELDNAMEN, STOPWOORDEN, STRAAT_BEGIN, TUSSENVOEGSELS,
   VELDKOPPEN, VELDNAMEN,
 } from './vocabulary.js';
 import { isTabelKop } from './tables.js';
@@ -154,6 +154,10 @@ const RE_NAAM_NA_ZETEL = new RegExp(String.raw`[ \t]*\((` + NAAM + String.raw`)\
 const NAAM_LABEL = /naam$/i;
 const LANGER_LABEL = /(?:(?<![\p{L}])(\p{L}+)[ \u00A0]+)?(?<![\p{L}])van(?:[ \u00A0]+(?:de|het|der|den|een))?[ \u00A0]+$/iu;
 const MAX_LABEL = 40;
+// After the word that makes it a firm's label it asks for the firm
+// ("Commerciële naam:", "Maatschappelijke naam:").
+const FIRMA_VOOR_NAAM = new RegExp(String.raw`(?<![\p{L}])(?:` + BEDRIJF_VELDNAMEN.filter((n) => n.endsWith(' naam'))
+  .map((n) => n.slice(0, -' naam'.length)).join('|') + String.raw`)[ \u00A0]+$`, 'iu');
 const PLAATS_OF_ADRES_LABEL = new Set([...PLAATS_VELDNAMEN, ...ADRES_VELDNAMEN]);
 const isAnderLabel = (w) => PLAATS_OF_ADRES_LABEL.has(w.toLowerCase()) || (VELDKOPPEN.has(titel(w)) && !ALLEEN_LABEL.test(w));
 const STRAAT_ZONDER_NAAM = /\p{L}(?:straat|straatweg|plein|gracht|steeg|singel|plantsoen|dreef|allee)$/iu;
@@ -247,7 +251,9 @@ function zonderZetel(ervoor, name) {
 function inLangerLabel(text, at, label) {
   // Such a label ends in a blank right before this one.
   if (text[at - 1] !== ' ' && text[at - 1] !== '\u00A0') return false;
-  const m = LANGER_LABEL.exec(text.slice(Math.max(0, at - MAX_LABEL), at));
+  const ervoor = text.slice(Math.max(0, at - MAX_LABEL), at);
+  if (NAAM_LABEL.test(label) && FIRMA_VOOR_NAAM.test(ervoor)) return true;
+  const m = LANGER_LABEL.exec(ervoor);
   return m !== null && (NAAM_LABEL.test(label) || (m[1] !== undefined && isAnderLabel(m[1])));
 }
 
