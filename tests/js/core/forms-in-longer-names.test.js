@@ -73,3 +73,19 @@ test('a double surname whose second name opens with its particle goes out and co
     assert.doesNotMatch(segmentsToText(restore(out, entities).segments), /Jansen-de (?:Els|Jan)/);
   }
 });
+
+test('a part of a place is left whole inside another place the text joins with "aan den", "op" or "bij"', () => {
+  const alphen = ent('PLAATS', 'Alphen aan den Rijn', ['Rijn']);
+  const bergen = ent('PLAATS', 'Bergen op Zoom', ['Bergen']);
+  const matcher = buildMatcher([alphen, bergen]);
+  const cases = [
+    ['Katwijk aan den Rijn en de Rijn; Alphen aan den Rijn.', `Katwijk aan den Rijn en de ${ph(alphen)}; ${ph(alphen)}.`],
+    // Its own place in full, and the part alone, stay replaced.
+    ['Bergen en Bergen op Zoom.', `${ph(bergen)} en ${ph(bergen)}.`],
+    ['Rijn, Bergen.', `${ph(alphen)}, ${ph(bergen)}.`],
+  ];
+  for (const [text, expected] of cases) assert.equal(anonymize(text, matcher), expected, text);
+  const delen = (text, entity) => losseDelen(text, [{ ...entity, variants: [entity.value] }]).map((l) => l.deel);
+  assert.deepEqual(delen('[PLAATS_1] en Katwijk aan den Rijn.', alphen), []);
+  assert.deepEqual(delen('[PLAATS_1], Katwijk aan den Rijn en de Rijn.', alphen), ['Rijn']);
+});
