@@ -117,8 +117,8 @@ function vlaamseAchternaam(w) {
 
 // A name split into the words before its surname and the surname: from the
 // first particle after the first word on, else the last word. A double
-// surname whose second name opens with its particle ("Jansen-de Vries")
-// starts at its first name, also as the name's first word.
+// surname whose second name opens with its particle ("Els Jansen-de Vries")
+// is the surname from its first name on, also where it opens the value.
 const DUBBEL_MET_TUSSENVOEGSEL = /-([\p{Ll}'’]+)$/u;
 const opentDubbeleAchternaam = (w) => TUSSENVOEGSELS.has(DUBBEL_MET_TUSSENVOEGSEL.exec(w)?.[1]);
 
