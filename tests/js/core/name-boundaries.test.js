@@ -317,3 +317,13 @@ test('the name after a firm\'s name label is no person', () => {
   const akte = 'Commerciële naam: Bakkerij Peeters\nDe zaakvoerder, de heer Peeters, tekent.';
   assert.deepEqual(pseudonymise(akte), { uit: 'Commerciële naam: Bakkerij [PERSOON_1]\nDe zaakvoerder, de heer [PERSOON_1], tekent.', terug: akte });
 });
+
+test('a name in capitals ends before a deed\'s words of kinship and profession', () => {
+  check([
+    ['DE HEER JAN PEETERS ZOON VAN KAREL PEETERS', ['JAN PEETERS']],
+    ['MEVROUW ELS CLAES DOCHTER VAN JAN CLAES', ['ELS CLAES']],
+    ['DE HEER JAN PEETERS VAN BEROEP BEDIENDE', ['JAN PEETERS']],
+    // A particle before a surname still opens it.
+    ['DE HEER JAN VAN BEERS', ['JAN VAN BEERS']],
+  ]);
+});

@@ -185,7 +185,7 @@ const RE_HOOFDLETTER = /^\p{Lu}/u;
 const GEEN_NAAMWOORD = new Set([
   'Wonende', 'Wonend', 'Woonachtig', 'Geboren', 'Gevestigd', 'Overleden', 'Gehuwd', 'Ongehuwd', 'Gescheiden', 'Samenwonend',
   'Samenwonende', 'Weduwe', 'Weduwnaar', 'Echtgenote', 'Echtgenoot', 'Handelend', 'Handelende', 'Verschenen', 'Verklaart',
-  'Verklaren', 'Vertegenwoordigd', 'Ingeschreven', 'Eigenaar', 'Eigenares',
+  'Verklaren', 'Vertegenwoordigd', 'Ingeschreven', 'Eigenaar', 'Eigenares', 'Zoon', 'Dochter', 'Beroep',
 ]);
 // The particles that also open a place ("te Gent", "in Utrecht", "op Curaçao").
 const PLAATS_PARTIKELS = new Set(['te', 'in', 'op']);
