@@ -93,3 +93,21 @@ test('an office-list "nooit vervangen" term goes out as written in the preview, 
   await page.waitForSelector('#btn-vervolg.ok');
   assert.equal(await klembord(page), vraag);
 });
+
+test('a firm switched off in the list goes out as written in a follow-up question that opens with a verb', async () => {
+  await plak(page, 'Loon', 'Werkgever: Jansen Bouw B.V.\n\nJansen Bouw B.V. betaalt het loon.');
+  const firma = (await sessie(page)).ents.find((e) => e.value === 'Jansen Bouw B.V.');
+  await naarView(page, 'markeren');
+  await page.locator(`.ent-rij[data-id="${firma.id}"] input.ent-aan`).focus();
+  await page.keyboard.press('Space');
+  await page.waitForSelector(`.ent-rij.uit[data-id="${firma.id}"]`);
+
+  await naarView(page, 'terug');
+  await page.fill('#vervolg-invoer', 'Betaalt Jansen Bouw B.V. het loon van Pieter van der Berg?');
+  await page.waitForFunction(() => document.getElementById('vervolg-uitvoer').innerText.includes('[PERSOON_'));
+  const vraag = await page.locator('#vervolg-uitvoer').innerText();
+  assert.match(vraag, /^Betaalt Jansen Bouw B\.V\. het loon van \[PERSOON_\d+\]\?$/);
+  await page.click('#btn-vervolg');
+  await page.waitForSelector('#btn-vervolg.ok');
+  assert.equal(await klembord(page), vraag);
+});

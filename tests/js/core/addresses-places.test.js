@@ -107,3 +107,16 @@ test('a box after a slash keeps its dot as after "bus"', () => {
     ['Zij woont op Stationsstraat 12/3. Daarna verhuisde zij.', ['ADRES Stationsstraat 12/3']],
   ]);
 });
+
+test('a street that opens a sentence with its article is the same address as the street written without it', () => {
+  check([
+    ['Adres: Kerkstraat 12\n3511 AB Utrecht\n\nDe Kerkstraat 12 is in 2020 gekocht.',
+      ['ADRES Kerkstraat 12', 'POSTCODE 3511 AB', 'PLAATS Utrecht', 'ADRES Kerkstraat 12']],
+    ['De Kerkstraat 12 is in 2020 gekocht. Het pand aan de Kerkstraat 12 is verhuurd.', ['ADRES Kerkstraat 12', 'ADRES Kerkstraat 12']],
+    ["Adres: Hofplein 4\n\n't Hofplein 4 wordt verkocht.", ['ADRES Hofplein 4', 'ADRES Hofplein 4']],
+    // Where the text never writes the street without it, "De" may be its name's own.
+    ['Adres: De Ruyterstraat 5\nDe Ruyterstraat 5 is verkocht.', ['ADRES De Ruyterstraat 5', 'ADRES De Ruyterstraat 5']],
+    ['De Kerkstraat 12 is verkocht.', ['ADRES De Kerkstraat 12']],
+  ]);
+  assert.equal(pseudonymise('Adres: Kerkstraat 12\n\nDe Kerkstraat 12 is verkocht.'), 'Adres: [ADRES_1]\n\nDe [ADRES_1] is verkocht.');
+});

@@ -4,8 +4,11 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { losseDelen } from '../../../web/src/core/checks.js';
+import { detect } from '../../../web/src/core/detect.js';
 import { anonymize, buildMatcher } from '../../../web/src/core/matcher.js';
+import { restore, segmentsToText } from '../../../web/src/core/restore.js';
 import { suggestVariants } from '../../../web/src/core/variants.js';
+import { entitiesFor } from './page-entities.js';
 
 let nextId = 1;
 function ent(cat, value, extra = []) {
@@ -55,4 +58,34 @@ test('"Ook vervangen" offers no part that stands only inside another place\'s or
     [['Özdemir Bouw & Onderhoud B.V.', ozdemir], []],
   ];
   for (const [[text, ...entities], expected] of cases) assert.deepEqual(delen(text, ...entities), expected, text);
+});
+
+test('a double surname whose second name opens with its particle goes out and comes back whole', () => {
+  const cases = [
+    ['Naam: Els Jansen-de Vries\nJansen-de Vries belt; zij heet Vries.', 'Naam: [PERSOON_1]\n[PERSOON_1] belt; zij heet Vries.'],
+    ['Naam: Els Jansen-de Vries\nNaam partner: Jan de Vries\nMevrouw Jansen-de Vries en de heer De Vries.',
+      'Naam: [PERSOON_1]\nNaam partner: [PARTNER_1]\nMevrouw [PERSOON_1] en de heer [PARTNER_1].'],
+  ];
+  for (const [text, expected] of cases) {
+    const entities = entitiesFor(detect(text));
+    const out = anonymize(text, buildMatcher(entities));
+    assert.equal(out, expected);
+    assert.doesNotMatch(segmentsToText(restore(out, entities).segments), /Jansen-de (?:Els|Jan)/);
+  }
+});
+
+test('a part of a place is left whole inside another place the text joins with "aan den", "op" or "bij"', () => {
+  const alphen = ent('PLAATS', 'Alphen aan den Rijn', ['Rijn']);
+  const bergen = ent('PLAATS', 'Bergen op Zoom', ['Bergen']);
+  const matcher = buildMatcher([alphen, bergen]);
+  const cases = [
+    ['Katwijk aan den Rijn en de Rijn; Alphen aan den Rijn.', `Katwijk aan den Rijn en de ${ph(alphen)}; ${ph(alphen)}.`],
+    // Its own place in full, and the part alone, stay replaced.
+    ['Bergen en Bergen op Zoom.', `${ph(bergen)} en ${ph(bergen)}.`],
+    ['Rijn, Bergen.', `${ph(alphen)}, ${ph(bergen)}.`],
+  ];
+  for (const [text, expected] of cases) assert.equal(anonymize(text, matcher), expected, text);
+  const delen = (text, entity) => losseDelen(text, [{ ...entity, variants: [entity.value] }]).map((l) => l.deel);
+  assert.deepEqual(delen('[PLAATS_1] en Katwijk aan den Rijn.', alphen), []);
+  assert.deepEqual(delen('[PLAATS_1], Katwijk aan den Rijn en de Rijn.', alphen), ['Rijn']);
 });

@@ -308,3 +308,58 @@ test('a firm with its legal form after "van" and its owner\'s surname leaves the
     ['A.B. Smit van Smit Transport N.V.', ['BEDRIJF:A.B. Smit van Smit Transport N.V.']],
   ]);
 });
+
+test('a question\'s opening verb is never part of the firm after it', () => {
+  check([
+    ['Kan Jansen Bouw B.V. de factuur betalen?', ['BEDRIJF:Jansen Bouw B.V.']],
+    ['Betaalt Jansen Bouw B.V. het loon?', ['BEDRIJF:Jansen Bouw B.V.']],
+    ['Is De Vries Beheer B.V. de eigenaar?', ['BEDRIJF:De Vries Beheer B.V.']],
+    ['Moet Özdemir Bouw & Onderhoud B.V. btw betalen?', ['BEDRIJF:Özdemir Bouw & Onderhoud B.V.']],
+    ['Wordt Claeys & Desmet Accountancy ontbonden?', ['BEDRIJF:Claeys & Desmet Accountancy']],
+    // Without a name after it the word stays, as in the sentence.
+    ['De klant is Jansen Bouw B.V. uit Delft.', ['BEDRIJF:Jansen Bouw B.V.']],
+    ['Vennootschap Kan B.V. is opgericht.', ['BEDRIJF:Kan B.V.']],
+  ]);
+  assert.equal(pseudonymise('Jansen Bouw B.V. betaalt.\nKrijgt Jansen Bouw B.V. de subsidie?').uit,
+    '[BEDRIJF_1] betaalt.\nKrijgt [BEDRIJF_1] de subsidie?');
+});
+
+test('a deed\'s nationality after a name is no part of it', () => {
+  check([
+    ['MEVROUW ELS CLAES VAN BELGISCHE NATIONALITEIT, WONENDE TE GENT', ['ELS CLAES']],
+    ['DHR. JAN VAN DEN BERG VAN NEDERLANDSE NATIONALITEIT', ['JAN VAN DEN BERG']],
+    ['Mevrouw Els Claes van Belgische nationaliteit, wonende te Gent.', ['Els Claes']],
+    ['De heer PEETERS Jan, van Belgische nationaliteit.', ['PEETERS Jan']],
+    // Without the nationality the particle opens the surname, as before.
+    ['Mevrouw Els van Belle belt.', ['Els van Belle']],
+    ['MEVROUW ELS VAN BELLE, WONENDE TE GENT', ['ELS VAN BELLE']],
+  ]);
+  const { uit, terug } = pseudonymise('Mevrouw ELS CLAES VAN BELGISCHE NATIONALITEIT\nZij is van Belgische nationaliteit.');
+  assert.equal(uit, 'Mevrouw [PERSOON_1] VAN BELGISCHE NATIONALITEIT\nZij is van Belgische nationaliteit.');
+  assert.equal(terug, 'Mevrouw ELS CLAES VAN BELGISCHE NATIONALITEIT\nZij is van Belgische nationaliteit.');
+});
+
+test('the name after a firm\'s name label is no person', () => {
+  check([
+    ['Maatschappelijke naam: Bakkerij Peeters', []],
+    ['Commerciële naam: Bakkerij Peeters', []],
+    ['Afgekorte naam: Bakkerij', []],
+    ['Commerciële naam: Bakkerij Peeters BV', ['BEDRIJF:Bakkerij Peeters BV']],
+    // A person's name label with a word before it still is one.
+    ['Volledige naam: Jan Jansen', ['Jan Jansen']],
+    ['Naam: Jan Jansen', ['Jan Jansen']],
+  ]);
+  // The firm's name gave the zaakvoerder's surname as a form of a person "Bakkerij Peeters".
+  const akte = 'Commerciële naam: Bakkerij Peeters\nDe zaakvoerder, de heer Peeters, tekent.';
+  assert.deepEqual(pseudonymise(akte), { uit: 'Commerciële naam: Bakkerij [PERSOON_1]\nDe zaakvoerder, de heer [PERSOON_1], tekent.', terug: akte });
+});
+
+test('a name in capitals ends before a deed\'s words of kinship and profession', () => {
+  check([
+    ['DE HEER JAN PEETERS ZOON VAN KAREL PEETERS', ['JAN PEETERS']],
+    ['MEVROUW ELS CLAES DOCHTER VAN JAN CLAES', ['ELS CLAES']],
+    ['DE HEER JAN PEETERS VAN BEROEP BEDIENDE', ['JAN PEETERS']],
+    // A particle before a surname still opens it.
+    ['DE HEER JAN VAN BEERS', ['JAN VAN BEERS']],
+  ]);
+});

@@ -214,3 +214,17 @@ test('a header of a known label and a column name the detector does not know hea
   ];
   for (const [text, expected] of cases) assert.deepEqual(all(text).filter((h) => h.startsWith('PERSOON')), expected, JSON.stringify(text));
 });
+
+test('a header of two cells over rows of names and figures gives no person; a label and its value still do', () => {
+  const cases = [
+    ['Naam\tOmzet\nJan Jansen\t12\nPiet Bakker\t14', ['PERSOON Jan Jansen', 'PERSOON Piet Bakker']],
+    ['Werknemer\tSalaris\nAnna Meijer\t3000', ['PERSOON Anna Meijer']],
+    ['Naam\tJanuari\nA. Meijer\t160', ['PERSOON A. Meijer']],
+    // Under a label and its value stands another label and its value, or nothing of a table.
+    ['Naam\tJansen\nVoornaam\tJan', ['PERSOON Jansen', 'PERSOON Jan']],
+    ['Naam\tJansen\nGeboren op\t12-03-1958', ['PERSOON Jansen', 'GEBDATUM 12-03-1958']],
+    ['Naam\tJansen\nLeeftijd\t45', ['PERSOON Jansen']],
+    ['Naam\tJansen\n\nJan Jansen\t12', ['PERSOON Jansen']],
+  ];
+  for (const [text, expected] of cases) assert.deepEqual(all(text), expected, JSON.stringify(text));
+});

@@ -99,3 +99,19 @@ test('gedeeldeVarianten compares without case and drops forms that are another p
   assert.deepEqual(jan.variants, ['Jan Bos']);
   assert.deepEqual(gedeeldeVarianten(list, { cat: 'BEDRIJF', value: 'Dekker', variants: ['Dekker'] }), []);
 });
+
+test('a double surname whose second name opens with its particle is the surname whole', () => {
+  const cases = [
+    ['Els Jansen-de Vries', ['Els Jansen-de Vries', 'Jansen-de Vries', 'E. Jansen-de Vries', 'E Jansen-de Vries']],
+    ['Anna Maria Bakker-van der Berg', ['Anna Maria Bakker-van der Berg', 'Bakker-van der Berg', 'A.M. Bakker-van der Berg']],
+    ['ELS JANSEN-DE VRIES', ['ELS JANSEN-DE VRIES', 'Els Jansen-de Vries', 'Jansen-de Vries', 'E. Jansen-de Vries', 'E Jansen-de Vries']],
+    // The particle before the first surname opens it, as before.
+    ['Els van Dam-de Vries', ['Els van Dam-de Vries', 'van Dam-de Vries', 'Van Dam-de Vries', 'E. van Dam-de Vries', 'E van Dam-de Vries']],
+    ['Maria de Vries-Jansen', ['Maria de Vries-Jansen', 'de Vries-Jansen', 'De Vries-Jansen', 'M. de Vries-Jansen', 'M de Vries-Jansen']],
+    ['Jan-Willem Jansen', ['Jan-Willem Jansen', 'Jansen', 'J. Jansen', 'J Jansen']],
+    ["Kees Bakker-'t Hart", ["Kees Bakker-'t Hart", "Bakker-'t Hart", "K. Bakker-'t Hart", "K Bakker-'t Hart"]],
+    // The double surname alone has no shorter form.
+    ['Jansen-de Vries', ['Jansen-de Vries']],
+  ];
+  for (const [value, forms] of cases) assert.deepEqual(suggestVariants('PERSOON', value), forms, value);
+});

@@ -12,6 +12,7 @@ import {
 import {
   INITIALEN, KANTOORWOORD, MUNTWOORD, RECHTSVORM, isOverheid, isStraat, stopwoordVooraan, streetName,
 } from './words.js';
+import { normText } from './normalise.js';
 
 // A street never starts inside a run of letters joined by dots, hyphens or
 // apostrophes ("A.B.C.", "Aa-Bb-Cc"): each start would rescan the whole run.
@@ -197,4 +198,18 @@ export function belgischeAdressen(text) {
     if (m[2]) hits.push(hitAt(m, 2, 'POSTCODE'), hitAt(m, 3, 'PLAATS'));
   }
   return hits;
+}
+
+// "De Kerkstraat 12 is verkocht" opens its sentence with the article: where
+// the text also writes that street and number without it, both are one
+// address. Elsewhere "De" may be the street's own ("De Ruyterstraat 5").
+const LIDWOORD_VOORAAN = /^(?:De|Den|Het|'t|’t)[ \u00A0]+/;
+
+export function eenAdresPerStraat(hits) {
+  const straten = new Set(hits.filter((h) => h.cat === 'ADRES').map((h) => normText(h.value)));
+  return hits.map((h) => {
+    const lidwoord = h.cat === 'ADRES' && LIDWOORD_VOORAAN.exec(h.value);
+    if (!lidwoord || !straten.has(normText(h.value.slice(lidwoord[0].length)))) return h;
+    return { ...h, start: h.start + lidwoord[0].length, value: h.value.slice(lidwoord[0].length) };
+  });
 }

@@ -71,8 +71,11 @@ export const ACHTER = '(?:(?:De|Van|Ter|Ten|Den|Op|In)(?:' + SP + TV + ')*' + SP
 // that a name never ends in front of another word of itself. A call name in
 // parentheses may follow them ("Johannes (Hans) Peeters").
 export const MAX_VOORNAMEN = 6;
+// A deed's "van Belgische nationaliteit" after a name opens no surname.
+export const GEEN_NATIONALITEIT = '(?!van' + SP + WOORD + SP + 'nationaliteit)';
 export const NAAM = '(?:' + VL + ')?(?!(?:' + WOORD + SP + '){' + (MAX_VOORNAMEN + 1) + '}' + WOORD + ')(?:' + WOORD + SP
-  + '){0,' + MAX_VOORNAMEN + String.raw`}(?:\(` + WOORD + String.raw`\)` + SP + ')?(?:' + TV + SP + '|' + TV_GELIJMD + '){0,3}' + ACHTER;
+  + '){0,' + MAX_VOORNAMEN + String.raw`}(?:\(` + WOORD + String.raw`\)` + SP + ')?(?:' + GEEN_NATIONALITEIT + TV + SP + '|' + TV_GELIJMD + '){0,3}'
+  + ACHTER;
 
 export const PLAATSNAAM = String.raw`(?:'s[- ])?(?:(?:Den|De|Het|Ter|Sint|St\.)` + SP
   + String.raw`)?(?:IJ|\p{Lu})[\p{L}'\-]+(?:` + SP + '(?:aan|op|in|bij|over|onder)(?:' + SP

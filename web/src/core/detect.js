@@ -14,7 +14,9 @@ import {
 import {
   firmasVanNamen, personenMetLabel, personenZonderLabel, stripStopwoorden, zonderEigenaar,
 } from './names.js';
-import { PLAATS_LABEL, adressen, belgischeAdressen } from './addresses.js';
+import {
+  PLAATS_LABEL, adressen, belgischeAdressen, eenAdresPerStraat,
+} from './addresses.js';
 import { tabelKolommen } from './tables.js';
 import { mailNamen } from './mail-headers.js';
 import { standsFree } from './boundaries.js';
@@ -560,7 +562,7 @@ export function detect(text) {
     else patternHits(entry, text, hits);
   }
   // Only what the matcher can replace where it stands.
-  return zonderOverlap(hits.filter(vrijInTekst(text)), text.length);
+  return eenAdresPerStraat(zonderOverlap(hits.filter(vrijInTekst(text)), text.length));
 }
 
 // Whether a hit stands free as the matcher reads the text: without its

@@ -33,6 +33,9 @@ const HYPHEN_BEFORE = String.raw`(?<!\p{Lu}[\p{L}'’]*-)`;
 const HYPHEN_AFTER = String.raw`(?!-(?:` + PARTICLES + SP + String.raw`)*\p{Lu})`;
 const AMPERSAND_BEFORE = String.raw`(?<!\p{Lu}[\p{L}'’.]*` + SP + '?&' + SP + '?(?:' + WORD + SP + '){0,2})';
 const AMPERSAND_AFTER = '(?!(?:' + SP + WORD + '){0,2}' + SP + String.raw`?&` + SP + String.raw`?\p{Lu}\p{Ll})`;
+// A part of a place or firm after the words that join another place's name
+// ("Katwijk aan den Rijn", "Wijk bij Duurstede").
+const PLACE_JOIN_BEFORE = String.raw`(?<!\p{Lu}[\p{L}'’\-]*` + SP + '(?:aan|op|bij|in|onder|over)(?:' + SP + "(?:den|de|der|het|'t))?" + SP + ')';
 
 const isInitialForm = (form) => /^(?:(?:\p{Lu}\.)+|\p{Lu})\s/u.test(form);
 
@@ -83,7 +86,7 @@ export function formContext(ent) {
       let after = whole ? '' : GLUED_AFTER;
       if (initial) before += INITIAL_INSIDE;
       if (part) {
-        before += HYPHEN_BEFORE + AMPERSAND_BEFORE;
+        before += HYPHEN_BEFORE + AMPERSAND_BEFORE + (ent.cat === 'PERSOON' ? '' : PLACE_JOIN_BEFORE);
         after += HYPHEN_AFTER + AMPERSAND_AFTER + (ent.cat === 'PERSOON' ? '' : otherWord());
       }
       own ??= ent.cat === 'PERSOON' ? nameWords(value) : [];

@@ -3,11 +3,12 @@
 // (initials, particles, under a closing formula, after a greeting); and the
 // clean-up of company names found by their legal form.
 import {
-  AANHEF, ACHTER, HOOFDLETTER_VOORAF, MAX_VOORNAMEN, NAAM, NA_FIRMA, ONDERTEKENING, SP, TV, TV_ELDERS, TV_GELIJMD, VELD_LABEL, VELD_SCHEIDING, VL, VOORLETTER_VOORAF,
+  AANHEF, ACHTER, GEEN_NATIONALITEIT, HOOFDLETTER_VOORAF, MAX_VOORNAMEN, NAAM, NA_FIRMA, ONDERTEKENING, SP, TV, TV_ELDERS, TV_GELIJMD, VELD_LABEL, VELD_SCHEIDING, VL,
+  VOORLETTER_VOORAF,
   WOORD, naKoppelteken,
 } from './building-blocks.js';
 import {
-  ADRES_VELDNAMEN, GEEN_VOORLETTERS, HOOFD_TV, INSTELLING_BEGIN, INSTELLING_EIND, PLAATS_VELDNAMEN, STOPWOORDEN, STRAAT_BEGIN, TUSSENVOEGSELS,
+  ADRES_VELDNAMEN, BEDRIJF_VELDNAMEN, GEEN_VOORLETTERS, HOOFD_TV, INSTELLING_BEGIN, INSTELLING_EIND, PLAATS_VELDNAMEN, STOPWOORDEN, STRAAT_BEGIN, TUSSENVOEGSELS,
   VELDKOPPEN, VELDNAMEN,
 } from './vocabulary.js';
 import { isTabelKop } from './tables.js';
@@ -91,7 +92,7 @@ const RE_VOORLETTERS = new RegExp(
 const TV_NAAM = "(?:van|de|der|den|ten|ter|'t|" + TV_ELDERS + ')';
 const RE_TUSSENVOEGSEL = new RegExp(
   HOOFDLETTER_VOORAF + String.raw`(?<![\p{L}\p{N}])` + naKoppelteken(String.raw`\p{L}\p{N}`) + '((?:' + WOORD + SP
-    + '){1,2}(?:' + TV_NAAM + SP + '|' + TV_GELIJMD + '){1,3}'
+    + '){1,2}(?:' + GEEN_NATIONALITEIT + TV_NAAM + SP + '|' + TV_GELIJMD + '){1,3}'
     + WOORD + '(?:-' + WOORD + String.raw`)?)(?![\p{L}:])`,
   'dgu',
 );
@@ -153,6 +154,10 @@ const RE_NAAM_NA_ZETEL = new RegExp(String.raw`[ \t]*\((` + NAAM + String.raw`)\
 const NAAM_LABEL = /naam$/i;
 const LANGER_LABEL = /(?:(?<![\p{L}])(\p{L}+)[ \u00A0]+)?(?<![\p{L}])van(?:[ \u00A0]+(?:de|het|der|den|een))?[ \u00A0]+$/iu;
 const MAX_LABEL = 40;
+// After the word that makes it a firm's label it asks for the firm
+// ("Commerciële naam:", "Maatschappelijke naam:").
+const FIRMA_VOOR_NAAM = new RegExp(String.raw`(?<![\p{L}])(?:` + BEDRIJF_VELDNAMEN.filter((n) => n.endsWith(' naam'))
+  .map((n) => n.slice(0, -' naam'.length)).join('|') + String.raw`)[ \u00A0]+$`, 'iu');
 const PLAATS_OF_ADRES_LABEL = new Set([...PLAATS_VELDNAMEN, ...ADRES_VELDNAMEN]);
 const isAnderLabel = (w) => PLAATS_OF_ADRES_LABEL.has(w.toLowerCase()) || (VELDKOPPEN.has(titel(w)) && !ALLEEN_LABEL.test(w));
 const STRAAT_ZONDER_NAAM = /\p{L}(?:straat|straatweg|plein|gracht|steeg|singel|plantsoen|dreef|allee)$/iu;
@@ -180,7 +185,7 @@ const RE_HOOFDLETTER = /^\p{Lu}/u;
 const GEEN_NAAMWOORD = new Set([
   'Wonende', 'Wonend', 'Woonachtig', 'Geboren', 'Gevestigd', 'Overleden', 'Gehuwd', 'Ongehuwd', 'Gescheiden', 'Samenwonend',
   'Samenwonende', 'Weduwe', 'Weduwnaar', 'Echtgenote', 'Echtgenoot', 'Handelend', 'Handelende', 'Verschenen', 'Verklaart',
-  'Verklaren', 'Vertegenwoordigd', 'Ingeschreven', 'Eigenaar', 'Eigenares',
+  'Verklaren', 'Vertegenwoordigd', 'Ingeschreven', 'Eigenaar', 'Eigenares', 'Zoon', 'Dochter', 'Beroep',
 ]);
 // The particles that also open a place ("te Gent", "in Utrecht", "op Curaçao").
 const PLAATS_PARTIKELS = new Set(['te', 'in', 'op']);
@@ -210,10 +215,11 @@ function persoonHit(hits, start, value, { rol, aangekondigd = false } = {}) {
 
 // A name found by its shape without the verb of a question before it;
 // where the text announces a name, the word is a first name ("Naam: Wil
-// Anna Jansen").
-function zonderVraagwerkwoord(name) {
+// Anna Jansen"). `woorden`: how many words the name must hold with the
+// verb; the partner's name before a firm's "&" goes on after it.
+function zonderVraagwerkwoord(name, woorden = 3) {
   const w = name.split(' ');
-  return w.length > 2 && VRAAGWERKWOORDEN.has(w[0]) && RE_HOOFDLETTER.test(w[1]) ? w.slice(1).join(' ') : name;
+  return w.length >= woorden && VRAAGWERKWOORDEN.has(w[0]) && RE_HOOFDLETTER.test(w[1]) ? w.slice(1).join(' ') : name;
 }
 
 // A name never runs on into a street name ("de heer Ter Laan Kerkstraat"):
@@ -245,7 +251,9 @@ function zonderZetel(ervoor, name) {
 function inLangerLabel(text, at, label) {
   // Such a label ends in a blank right before this one.
   if (text[at - 1] !== ' ' && text[at - 1] !== '\u00A0') return false;
-  const m = LANGER_LABEL.exec(text.slice(Math.max(0, at - MAX_LABEL), at));
+  const ervoor = text.slice(Math.max(0, at - MAX_LABEL), at);
+  if (NAAM_LABEL.test(label) && FIRMA_VOOR_NAAM.test(ervoor)) return true;
+  const m = LANGER_LABEL.exec(ervoor);
   return m !== null && (NAAM_LABEL.test(label) || (m[1] !== undefined && isAnderLabel(m[1])));
 }
 
@@ -352,6 +360,9 @@ function plaatsNaNaam(w) {
     && !INITIALEN.test(w[i - 1]) && !VOORNAMEN.has(titel(w[i - 1])));
 }
 
+// A deed's "VAN BELGISCHE NATIONALITEIT" after a name: the particle opens no surname.
+const nationaliteit = (w, i) => i > 0 && w[i].toLowerCase() === 'van' && /^nationaliteit/i.test(w[i + 2] ?? '');
+
 // An abbreviation or office word after a name word ("S. YILDIZ BSN", "J.J.
 // BAKKER ACCOUNTANTS"); after initials or a particle it is the surname ("P.
 // TEL", "VAN DER AA").
@@ -368,7 +379,7 @@ function naNaamWoord(w, i) {
 function capitalsNameVooraan(run, partikelVooraan) {
   const alle = run.split(/[ \u00A0]/);
   const plaats = plaatsNaNaam(alle);
-  const eind = alle.findIndex((x, i) => GEEN_NAAMWOORD.has(titel(x)) || i === plaats || naNaamWoord(alle, i));
+  const eind = alle.findIndex((x, i) => GEEN_NAAMWOORD.has(titel(x)) || i === plaats || naNaamWoord(alle, i) || nationaliteit(alle, i));
   const w = eind < 0 ? alle : alle.slice(0, eind);
   for (let n = w.length; n > 0 && (n > 1 || w.length === 1); n--) {
     const name = run.slice(0, w.slice(0, n).join(' ').length);
@@ -617,7 +628,7 @@ export function firmasVanNamen(text) {
     if (kantoor < 0 || (kantoor === 0 && !KANTOOR_PERSONEN.test(erna[0]))) continue;
     RE_FIRMA_VOOR_EN.lastIndex = en;
     const voor = RE_FIRMA_VOOR_EN.exec(text);
-    const namen = voor ? stripStopwoorden(voor[1]) : '';
+    const namen = voor ? zonderVraagwerkwoord(stripStopwoorden(voor[1]), 2) : '';
     if (!/^\p{Lu}/u.test(namen) || [...words(namen), ...erna.slice(0, kantoor)].some(geenPartner)) continue;
     const start = en - voor[2].length - namen.length;
     const end = na.index + na[0].length - na[1].length + erna.slice(0, kantoor + 1).join(' ').length;
@@ -642,13 +653,14 @@ export function zonderEigenaar(value, text, start) {
   return value.slice(m[0].length - m.groups.achternaam.length);
 }
 
-// Leading stop words, numbers and lower-case words ("2023 van Bakker
-// Bouw B.V." becomes "Bakker Bouw B.V.").
+// Leading stop words, numbers, lower-case words and the verb of a question
+// ("2023 van Bakker Bouw B.V.", "Kan Bakker Bouw B.V." become "Bakker Bouw
+// B.V.").
 export function stripStopwoorden(value) {
   let w = words(String(value ?? ''));
   for (;;) {
     const before = w.length;
-    w = words(stopwoordVooraan(w.join(' ')));
+    w = words(zonderVraagwerkwoord(stopwoordVooraan(w.join(' '))));
     let i = 0;
     while (w.length - i > 1 && /^\p{Ll}/u.test(w[i])) i++;
     w = w.slice(i);

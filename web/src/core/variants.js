@@ -134,10 +134,15 @@ function vlaamseAchternaam(w) {
 }
 
 // A name split into the words before its surname and the surname: from the
-// first particle after the first word on, else the last word.
+// first particle after the first word on, else the last word. A double
+// surname whose second name opens with its particle ("Els Jansen-de Vries")
+// is the surname from its first name on, also where it opens the value.
+const DUBBEL_MET_TUSSENVOEGSEL = /-([\p{Ll}'’]+)$/u;
+const opentDubbeleAchternaam = (w) => TUSSENVOEGSELS.has(DUBBEL_MET_TUSSENVOEGSEL.exec(w)?.[1]);
+
 export function naamDelen(v) {
   const words = v.split(' ');
-  let at = words.findIndex((w, i) => i > 0 && isTussenvoegsel(w));
+  let at = words.findIndex((w, i) => (i > 0 && isTussenvoegsel(w)) || opentDubbeleAchternaam(w));
   if (at < 0) at = words.length - 1;
   return { voor: words.slice(0, at), achter: words.slice(at) };
 }

@@ -168,4 +168,5 @@ export const ADRES_VELDNAMEN = ['zetel', 'adres', 'wonende', 'gevestigd'];
 export const BEDRIJF_VELDNAMEN = [
   'vennootschap', 'naam vennootschap', 'onderneming', 'naam onderneming', 'bedrijf', 'bedrijfsnaam', 'handelsnaam',
   'firma', 'firmanaam', 'werkgever', 'benaming', 'maatschappelijke naam', 'maatschappelijke benaming', 'rechtspersoon',
+  'commerciële naam', 'afgekorte naam',
 ];
