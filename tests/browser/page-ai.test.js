@@ -207,7 +207,8 @@ describe('restoring', () => {
       return [document.getElementById('view-terug').getBoundingClientRect().height, document.activeElement === invoer];
     }), [0, false]);
     await naarView(page, 'terug');
-    assert.equal(await page.locator('#terug-weergave mark.terug').innerText(), 'Jan de Vries');
+    // Its blocks are laid out lazily: their text reads once the frame after the return is drawn.
+    await page.waitForFunction(() => document.querySelector('#terug-weergave mark.terug')?.innerText === 'Jan de Vries');
     assert.equal(await page.locator('#terug-weergave li').count(), 2);
   });
 
