@@ -16,8 +16,7 @@ let page;
 let problems;
 
 beforeEach(async () => {
-  context = await omgeving.browser.newContext({ viewport: { width: 1440, height: 900 }, permissions: ['clipboard-read', 'clipboard-write'] });
-  ({ page, problems } = await openPage(omgeving.browser, omgeving.origin, { context }));
+  ({ page, problems, context } = await openPage(omgeving.browser, omgeving.origin, { klembord: true }));
   await page.fill('#dossier', 'Vries Holding 2025');
   await plak(page, 'Brief', BRIEF);
   await plak(page, 'Notitie', NOTITIE);

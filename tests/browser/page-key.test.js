@@ -195,8 +195,7 @@ describe('key file', () => {
   });
 
   test('the translation table copies for a spreadsheet, and "Sessie wissen" needs a second click', async () => {
-    const context = await browser.newContext({ viewport: { width: 1440, height: 900 }, permissions: ['clipboard-read', 'clipboard-write'] });
-    const { page } = await openPage(browser, hosted.origin, { context });
+    const { page, context } = await openPage(browser, hosted.origin, { klembord: true });
     await plak(page, 'Brief', BRIEF);
     await page.goto(`${hosted.origin}/#sleutel`);
     await page.click('#btn-tabel-kopieer');

@@ -19,8 +19,7 @@ const VERMINK = [
 ];
 
 async function deLus(browser, origin) {
-  const context = await browser.newContext({ viewport: { width: 1440, height: 900 }, permissions: ['clipboard-read', 'clipboard-write'] });
-  const { page, problems } = await openPage(browser, origin, { context });
+  const { page, problems, context } = await openPage(browser, origin, { klembord: true });
   await plak(page, 'Brief', BRIEF);
   await plak(page, 'Notitie', NOTITIE);
   await page.click('#btn-naar-markeren');

@@ -43,8 +43,10 @@ export async function servePage({ routes = {} } = {}) {
 
 // A page of the served folder with watchers for what must never happen:
 // requests to other hosts, content-security violations and uncaught errors.
-export async function openPage(browser, origin, { width = 1440, height = 900, context } = {}) {
-  const ctx = context || await browser.newContext({ viewport: { width, height } });
+// `klembord`: a context of its own that may read and write the clipboard.
+export async function openPage(browser, origin, { width = 1440, height = 900, context, klembord = false } = {}) {
+  const permissions = klembord ? ['clipboard-read', 'clipboard-write'] : [];
+  const ctx = context || await browser.newContext({ viewport: { width, height }, permissions });
   const page = await ctx.newPage();
   const problems = [];
   page.on('request', (req) => {
@@ -66,7 +68,7 @@ export async function openPage(browser, origin, { width = 1440, height = 900, co
   });
   await page.goto(`${origin}/`);
   await bound(page);
-  return { page, problems };
+  return { page, problems, context: ctx };
 }
 
 // The page binds its controls once the office list has loaded, which may be after the load event.
