@@ -13,18 +13,20 @@ import {
 import { leesAlle, persoonVerzoek } from './label-values.js';
 
 const labels = (list) => list.map(hoofdletterVarianten).join('|');
-// The header lines that name a person, and those that only show that the
-// lines around them are a mail's header.
-const PERSOON_KOPPEN = ['van', 'aan', 'cc', 'bcc', 'from', 'to', 'namens', 'verzonden door'];
+// The header lines that name a person ("namens" and "verzonden door" also
+// without a colon), and those that only show that the lines around them
+// are a mail's header.
+const PERSOON_KOPPEN = ['van', 'aan', 'cc', 'bcc', 'from', 'to'];
+const NAMENS_KOPPEN = ['namens', 'verzonden door'];
 const ANDERE_KOPPEN = ['verzonden', 'sent', 'datum', 'date', 'onderwerp', 'subject', 'beantwoorden aan', 'reply-to'];
 // A quoted reply's lines may start with ">".
 const REGELBEGIN = String.raw`^[ \t>]*`;
 const RE_PERSOON_KOP = new RegExp(
-  REGELBEGIN + '(?:' + labels(PERSOON_KOPPEN.slice(0, 6)) + String.raw`)[ \t]*:[ \t]*|` + REGELBEGIN + '(?:'
-    + labels(PERSOON_KOPPEN.slice(6)) + String.raw`)(?:[ \t]*:)?[ \t]+`,
+  REGELBEGIN + '(?:' + labels(PERSOON_KOPPEN) + String.raw`)[ \t]*:[ \t]*|` + REGELBEGIN + '(?:'
+    + labels(NAMENS_KOPPEN) + String.raw`)(?:[ \t]*:)?[ \t]+`,
   'gmu',
 );
-const RE_MAIL_KOP = new RegExp(REGELBEGIN + '(?:' + labels([...PERSOON_KOPPEN, ...ANDERE_KOPPEN]) + String.raw`)[ \t]*:`, 'u');
+const RE_MAIL_KOP = new RegExp(REGELBEGIN + '(?:' + labels([...PERSOON_KOPPEN, ...NAMENS_KOPPEN, ...ANDERE_KOPPEN]) + String.raw`)[ \t]*:`, 'u');
 
 // Items of an address list: split at semicolons, at a comma after an
 // address, and at "namens" ("Secretariaat namens Jan Bakker").
