@@ -33,7 +33,8 @@ const RE_MAIL_KOP = new RegExp(REGELBEGIN + '(?:' + labels([...PERSOON_KOPPEN, .
 const RE_ITEM = /[^;]+?(?=;|,(?<=[>\]],)|\snamens\s|$)/gu;
 const ITEM_SCHEIDING = /^(?:[;,]|\snamens\s)/u;
 // The address of an item, in angle brackets, or as Outlook writes it.
-const RE_ADRES = /<([^<>\s@]+)@[^<>\s]+>|\[mailto:([^\]\s@]+)@[^\]\s]+\]/u;
+const IN_HAKEN = String.raw`<([^<>\s@]+)@[^<>\s]+>`;
+const RE_ADRES = new RegExp(IN_HAKEN + String.raw`|\[mailto:([^\]\s@]+)@[^\]\s]+\]`, 'u');
 const GEEN_AFZENDER = /^(?:no-?reply|do-?not-?reply|donotreply|mailer-daemon|postmaster|notifications?|nieuwsbrief|newsletter)/i;
 // The mailbox of a function, alone or before its firm ("Helpdesk Exact").
 const FUNCTIEBUS = /^(?:Info|Support|Helpdesk|Servicedesk|Service|Klantenservice|Klantcontact|Contact|Secretariaat|Sales|Verkoop|Inkoop|Personeelszaken|Debiteuren|Crediteuren|Facturen|Backoffice)$/;
@@ -41,7 +42,7 @@ const MAX_ERVOOR = 100;
 // The name that ends where the address begins, or the quoted name there.
 const NAAM_AAN_EIND = new RegExp(String.raw`(?<![\p{L}\p{N}])(?:` + NAAM + String.raw`)$`, 'u');
 const GEQUOTE_EIND = /(["'])([^"'\n]+)\1$/u;
-const RE_ADRES_OVERAL = /<([^<>\s@]+)@[^<>\s]+>/gu;
+const RE_ADRES_OVERAL = new RegExp(IN_HAKEN, 'gu');
 
 // Whether a mail's display name may name a person: not a public body, a
 // group or a mailbox of a service, nor a sender that takes no reply.
