@@ -415,11 +415,13 @@ function aangekondigdeNaam(hits, start, name, rol, ervoor = '') {
   if (gewoon) persoonHit(hits, start, zonderZetel(ervoor, gewoon), { rol, aangekondigd: true });
 }
 
+// Initials that spell an abbreviation ("B.V.", "N.B.").
+const isAfkorting = (initialen) => GEEN_VOORLETTERS.has(initialen.replace(/[^\p{Lu}]/gu, ''));
+
 // A name in capitals after its initials, up to the words after it; none
 // where the initials spell an abbreviation ("B.V. HOLDING").
 function hoofdNaNaVoorletters(hits, start, run, rol) {
-  const initialen = /^(?:\p{Lu}\.[ \u00A0]?)+/u.exec(run)[0];
-  if (GEEN_VOORLETTERS.has(initialen.replace(/[^\p{Lu}]/gu, ''))) return;
+  if (isAfkorting(/^(?:\p{Lu}\.[ \u00A0]?)+/u.exec(run)[0])) return;
   const value = capitalsNameVooraan(run, true);
   if (value) naamHit(hits, start, value, rol);
 }
@@ -472,8 +474,7 @@ function lijstNamen(hits, text, pos, rol) {
 }
 
 function voorletterNaamOk(m) {
-  const capitals = m[1].replace(/[^\p{Lu}]/gu, '');
-  return !GEEN_VOORLETTERS.has(capitals) && !STOPWOORDEN.has(laatsteWoord(m[2]));
+  return !isAfkorting(m[1]) && !STOPWOORDEN.has(laatsteWoord(m[2]));
 }
 
 // The name that the last word of a name with particles opens, when that
