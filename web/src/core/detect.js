@@ -312,7 +312,7 @@ export const DETECTORS = [
       + String.raw`)(?<!ering|ERING)(?:-` + WINDSTREKEN + String.raw`)?[ \u00A0]+` + HUISNUMMER, 'gu'),
     clean: zonderLidwoord,
     // The character first: a look-behind that opens a pattern is tried everywhere.
-    candidates: re(String.raw`[A-Zvdth'\p{Lu}](?<=` + B + '.)', 'gu'),
+    candidates: re(String.raw`[\p{Lu}vdth'](?<=` + B + '.)', 'gu'),
     skip: naMisAdres,
   },
   { fn: belgischeAdressen },
@@ -349,7 +349,7 @@ export const DETECTORS = [
       return zonderEigenaar(kaal, text, start + value.length - kaal.length);
     },
     ok: firmaNaamOk,
-    candidates: /[A-Z0-9\p{Lu}]/gu,
+    candidates: /[\p{Lu}0-9]/gu,
     skip: naMisBedrijf,
   },
   { cat: 'BEDRIJF', re: /Stichting(?:[ \u00A0]\p{Lu}[\p{L}\-]*){1,4}/gu },

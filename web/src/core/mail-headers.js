@@ -13,25 +13,28 @@ import {
 import { leesAlle, persoonVerzoek } from './label-values.js';
 
 const labels = (list) => list.map(hoofdletterVarianten).join('|');
-// The header lines that name a person, and those that only show that the
-// lines around them are a mail's header.
-const PERSOON_KOPPEN = ['van', 'aan', 'cc', 'bcc', 'from', 'to', 'namens', 'verzonden door'];
+// The header lines that name a person ("namens" and "verzonden door" also
+// without a colon), and those that only show that the lines around them
+// are a mail's header.
+const PERSOON_KOPPEN = ['van', 'aan', 'cc', 'bcc', 'from', 'to'];
+const NAMENS_KOPPEN = ['namens', 'verzonden door'];
 const ANDERE_KOPPEN = ['verzonden', 'sent', 'datum', 'date', 'onderwerp', 'subject', 'beantwoorden aan', 'reply-to'];
 // A quoted reply's lines may start with ">".
 const REGELBEGIN = String.raw`^[ \t>]*`;
 const RE_PERSOON_KOP = new RegExp(
-  REGELBEGIN + '(?:' + labels(PERSOON_KOPPEN.slice(0, 6)) + String.raw`)[ \t]*:[ \t]*|` + REGELBEGIN + '(?:'
-    + labels(PERSOON_KOPPEN.slice(6)) + String.raw`)(?:[ \t]*:)?[ \t]+`,
+  REGELBEGIN + '(?:' + labels(PERSOON_KOPPEN) + String.raw`)[ \t]*:[ \t]*|` + REGELBEGIN + '(?:'
+    + labels(NAMENS_KOPPEN) + String.raw`)(?:[ \t]*:)?[ \t]+`,
   'gmu',
 );
-const RE_MAIL_KOP = new RegExp(REGELBEGIN + '(?:' + labels([...PERSOON_KOPPEN, ...ANDERE_KOPPEN]) + String.raw`)[ \t]*:`, 'u');
+const RE_MAIL_KOP = new RegExp(REGELBEGIN + '(?:' + labels([...PERSOON_KOPPEN, ...NAMENS_KOPPEN, ...ANDERE_KOPPEN]) + String.raw`)[ \t]*:`, 'u');
 
 // Items of an address list: split at semicolons, at a comma after an
 // address, and at "namens" ("Secretariaat namens Jan Bakker").
 const RE_ITEM = /[^;]+?(?=;|,(?<=[>\]],)|\snamens\s|$)/gu;
 const ITEM_SCHEIDING = /^(?:[;,]|\snamens\s)/u;
 // The address of an item, in angle brackets, or as Outlook writes it.
-const RE_ADRES = /<([^<>\s@]+)@[^<>\s]+>|\[mailto:([^\]\s@]+)@[^\]\s]+\]/u;
+const IN_HAKEN = String.raw`<([^<>\s@]+)@[^<>\s]+>`;
+const RE_ADRES = new RegExp(IN_HAKEN + String.raw`|\[mailto:([^\]\s@]+)@[^\]\s]+\]`, 'u');
 const GEEN_AFZENDER = /^(?:no-?reply|do-?not-?reply|donotreply|mailer-daemon|postmaster|notifications?|nieuwsbrief|newsletter)/i;
 // The mailbox of a function, alone or before its firm ("Helpdesk Exact").
 const FUNCTIEBUS = /^(?:Info|Support|Helpdesk|Servicedesk|Service|Klantenservice|Klantcontact|Contact|Secretariaat|Sales|Verkoop|Inkoop|Personeelszaken|Debiteuren|Crediteuren|Facturen|Backoffice)$/;
@@ -39,7 +42,7 @@ const MAX_ERVOOR = 100;
 // The name that ends where the address begins, or the quoted name there.
 const NAAM_AAN_EIND = new RegExp(String.raw`(?<![\p{L}\p{N}])(?:` + NAAM + String.raw`)$`, 'u');
 const GEQUOTE_EIND = /(["'])([^"'\n]+)\1$/u;
-const RE_ADRES_OVERAL = /<([^<>\s@]+)@[^<>\s]+>/gu;
+const RE_ADRES_OVERAL = new RegExp(IN_HAKEN, 'gu');
 
 // Whether a mail's display name may name a person: not a public body, a
 // group or a mailbox of a service, nor a sender that takes no reply.

@@ -193,10 +193,12 @@ const RE_NA_NAAM = new RegExp('^' + NA_NAAM + '$', 'u');
 
 const groupStart = (m, group) => m.indices[group][0];
 
-function volgt(re, text, m) {
-  re.lastIndex = m.index + m[0].length;
+// Whether `re` (sticky) matches at `at`; `volgt` right after match `m`.
+function naVolgt(re, text, at) {
+  re.lastIndex = at;
   return re.test(text);
 }
+const volgt = (re, text, m) => naVolgt(re, text, m.index + m[0].length);
 
 // A person's name as it stands at `start`, with the role its label gives.
 function naamHit(hits, start, value, rol) {
@@ -413,11 +415,13 @@ function aangekondigdeNaam(hits, start, name, rol, ervoor = '') {
   if (gewoon) persoonHit(hits, start, zonderZetel(ervoor, gewoon), { rol, aangekondigd: true });
 }
 
+// Initials that spell an abbreviation ("B.V.", "N.B.").
+const isAfkorting = (initialen) => GEEN_VOORLETTERS.has(initialen.replace(/[^\p{Lu}]/gu, ''));
+
 // A name in capitals after its initials, up to the words after it; none
 // where the initials spell an abbreviation ("B.V. HOLDING").
 function hoofdNaNaVoorletters(hits, start, run, rol) {
-  const initialen = /^(?:\p{Lu}\.[ \u00A0]?)+/u.exec(run)[0];
-  if (GEEN_VOORLETTERS.has(initialen.replace(/[^\p{Lu}]/gu, ''))) return;
+  if (isAfkorting(/^(?:\p{Lu}\.[ \u00A0]?)+/u.exec(run)[0])) return;
   const value = capitalsNameVooraan(run, true);
   if (value) naamHit(hits, start, value, rol);
 }
@@ -470,8 +474,7 @@ function lijstNamen(hits, text, pos, rol) {
 }
 
 function voorletterNaamOk(m) {
-  const capitals = m[1].replace(/[^\p{Lu}]/gu, '');
-  return !GEEN_VOORLETTERS.has(capitals) && !STOPWOORDEN.has(laatsteWoord(m[2]));
+  return !isAfkorting(m[1]) && !STOPWOORDEN.has(laatsteWoord(m[2]));
 }
 
 // The name that the last word of a name with particles opens, when that
@@ -502,10 +505,6 @@ function firmaStaartVan(text, start, name, end) {
 const RE_VAN_STAART = new RegExp(SP + 'van' + SP + '(' + WOORD + ')$', 'u');
 const RE_FIRMAWOORD_NA = new RegExp(SP + '(?:' + FIRMAWOORD + String.raw`)(?![\p{L}\p{N}])`, 'uy');
 const RE_WOORD_ERNA = new RegExp(SP + String.raw`[\p{Lu}\p{N}&]`, 'uy');
-const naVolgt = (re, text, at) => {
-  re.lastIndex = at;
-  return re.test(text);
-};
 
 // A name does not run on into the firm after it: it ends before "van" when
 // a surname stands there. Before it a first name alone keeps "van" as its
@@ -547,8 +546,7 @@ function aangekondigdTot(text, h, eind) {
 // "Van 't Hek Vastgoed Beheer"): where the firm's name ends, else -1.
 function firmaNaAchternaam(text, name, end) {
   if (!HOOFD_TV.has(name.slice(0, name.indexOf(' ')))) return -1;
-  RE_FIRMA_NA.lastIndex = end;
-  return RE_FIRMA_NA.test(text) ? RE_FIRMA_NA.lastIndex : -1;
+  return naVolgt(RE_FIRMA_NA, text, end) ? RE_FIRMA_NA.lastIndex : -1;
 }
 
 // A capitalised particle last opens the firm after the name ("A. van Dijk
