@@ -12,6 +12,7 @@
 // Each condition is a pattern source, so that the one expression and the
 // fast search test the very same thing.
 import { NA_FIRMA, SP } from './building-blocks.js';
+import { holdsAt } from './forms.js';
 import { alsGelezen, capFirst, escRe } from './normalise.js';
 import { KORTE_ACHTERNAAM, gewoneNaam, naamDelen } from './variants.js';
 import { TUSSENVOEGSELS } from './vocabulary.js';
@@ -152,11 +153,6 @@ function wrapCondition(context) {
   const c = compiled(context);
   if (c.wrap === undefined) c.wrap = wrapSource(context) && new RegExp(context.wrap, 'uy');
   return c.wrap;
-}
-
-function holdsAt(re, text, p) {
-  re.lastIndex = p;
-  return re.test(text);
 }
 
 // Whether the text writes the match from start to end as part of another name.
