@@ -67,9 +67,11 @@ export function formContext(ent) {
   let pieces = null;
   // After a part of a firm or place another capitalised word makes another
   // name: "IKEA Gent" beside IKEA Delft. After a person's surname it may be
-  // a place ("De Smet Antwerpen"); the surname guard weighs that.
-  const otherWord = () => '(?!' + SP + '(?!(?:' + value.split(' ').flatMap((w) => [w, ...w.split('-')]).filter(Boolean)
-    .map(asWritten).join('|') + String.raw`)(?![\p{L}\p{N}]))\p{Lu})`;
+  // a place ("De Smet Antwerpen"); the surname guard weighs that. Made once,
+  // on the first part that needs it.
+  let other = null;
+  const otherWord = () => (other ??= '(?!' + SP + '(?!(?:' + value.split(' ').flatMap((w) => [w, ...w.split('-')]).filter(Boolean)
+    .map(asWritten).join('|') + String.raw`)(?![\p{L}\p{N}]))\p{Lu})`);
   let own = null;
   const records = new Map();
   // A form in capitals or capitalised relates as the form itself does.
