@@ -12,6 +12,7 @@
 // Each condition is a pattern source, so that the one expression and the
 // fast search test the very same thing.
 import { NA_FIRMA, SP } from './building-blocks.js';
+import { holdsAt } from './forms.js';
 import { alsGelezen, capFirst, escRe } from './normalise.js';
 import { KORTE_ACHTERNAAM, gewoneNaam, naamDelen } from './variants.js';
 import { TUSSENVOEGSELS } from './vocabulary.js';
@@ -66,9 +67,11 @@ export function formContext(ent) {
   let pieces = null;
   // After a part of a firm or place another capitalised word makes another
   // name: "IKEA Gent" beside IKEA Delft. After a person's surname it may be
-  // a place ("De Smet Antwerpen"); the surname guard weighs that.
-  const otherWord = () => '(?!' + SP + '(?!(?:' + value.split(' ').flatMap((w) => [w, ...w.split('-')]).filter(Boolean)
-    .map(asWritten).join('|') + String.raw`)(?![\p{L}\p{N}]))\p{Lu})`;
+  // a place ("De Smet Antwerpen"); the surname guard weighs that. Made once,
+  // on the first part that needs it.
+  let other = null;
+  const otherWord = () => (other ??= '(?!' + SP + '(?!(?:' + value.split(' ').flatMap((w) => [w, ...w.split('-')]).filter(Boolean)
+    .map(asWritten).join('|') + String.raw`)(?![\p{L}\p{N}]))\p{Lu})`);
   let own = null;
   const records = new Map();
   // A form in capitals or capitalised relates as the form itself does.
@@ -152,11 +155,6 @@ function wrapCondition(context) {
   const c = compiled(context);
   if (c.wrap === undefined) c.wrap = wrapSource(context) && new RegExp(context.wrap, 'uy');
   return c.wrap;
-}
-
-function holdsAt(re, text, p) {
-  re.lastIndex = p;
-  return re.test(text);
 }
 
 // Whether the text writes the match from start to end as part of another name.

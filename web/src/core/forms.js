@@ -96,10 +96,11 @@ const PREFIX_BEFORE = new RegExp('(?<=' + PREFIX + ')', 'uy');
 const BLANKS = new RegExp(BLANKS_AFTER, 'y');
 const POSTCODE_KOLOM = /(?<![\p{L}])(?:[Pp]ostcode|POSTCODE)(?![\p{L}])/u;
 
-const holdsAt = (re, text, p) => {
+// Whether a zero-width condition (a sticky expression) holds at p.
+export function holdsAt(re, text, p) {
   re.lastIndex = p;
   return re.test(text);
-};
+}
 
 // Whether the postcode from start to end stands as one; `placeAt(i)` tells
 // whether a place of the list begins at i; `kolommen` are the headings of

@@ -15,7 +15,7 @@
 // where detection finds it there (see surname-guard.js).
 import { BEFORE, boundaryAfter } from './boundaries.js';
 import { inOtherName, ownWordsEnd } from './form-context.js';
-import { formSources, postcodeStands } from './forms.js';
+import { formSources, holdsAt, postcodeStands } from './forms.js';
 import { normNum } from './normalise.js';
 import { refusedPair } from './surname-guard.js';
 
@@ -25,12 +25,6 @@ const SPACE = /\s/;
 const ALNUM = /[A-Za-z0-9]/;
 
 const isSpace = (c) => (c.length === 1 && c.charCodeAt(0) < 128 ? c === ' ' || (c >= '\t' && c <= '\r') : SPACE.test(c));
-
-// Whether a zero-width condition holds at p.
-function holdsAt(re, text, p) {
-  re.lastIndex = p;
-  return re.test(text);
-}
 
 // One character of a number form: a digit as it is, a letter in either case.
 const isNumberChar = (c, ch) => c === ch || (c !== undefined && c.toUpperCase() === ch && /[a-z]/.test(c));

@@ -13,12 +13,14 @@
 // left alone as a name to check instead.
 import { NA_FIRMA, SP, WOORD } from './building-blocks.js';
 import { detect } from './detect.js';
+import { holdsAt } from './forms.js';
 import { alsGelezen, escRe, normText } from './normalise.js';
 import { gewoneNaam, naamDelen } from './variants.js';
 import { STOPWOORDEN, TUSSENVOEGSELS } from './vocabulary.js';
 import { VOORNAMEN } from './voornamen.js';
 import { FIRMAWOORD, IN_HOOFDLETTERS } from './words.js';
 
+// A firm's name going on after the surname, and a firm word right after it.
 const RE_FIRMA_NA = new RegExp(NA_FIRMA, 'uy');
 const RE_FIRMAWOORD_NA = new RegExp(SP + '(?:' + FIRMAWOORD + String.raw`)(?![\p{L}\p{N}])`, 'uy');
 const RE_NAAM_BEGIN = /(?<![\p{L}\p{N}])/uy;
@@ -111,18 +113,6 @@ function andereNaamErna(text, end, namen, eigen) {
     && ![...eigen].some((w) => text.startsWith(w, end + 1) && !RE_LETTER_OF_CIJFER.test(text.slice(end + 1 + w.length, end + 3 + w.length)));
 }
 
-// Whether a firm's name goes on after the surname, and whether a firm word
-// follows it directly.
-function firmaErna(text, end) {
-  RE_FIRMA_NA.lastIndex = end;
-  return RE_FIRMA_NA.test(text);
-}
-
-function firmawoordErna(text, end) {
-  RE_FIRMAWOORD_NA.lastIndex = end;
-  return RE_FIRMAWOORD_NA.test(text);
-}
-
 // Whether detection finds exactly this span as a value where it stands
 // ("de heer VAN 'T HEK Accountants"). `pass` keeps the stretch last
 // detected.
@@ -156,7 +146,7 @@ export function surnameGuard(own, namen, value) {
     // more of the firm's name between ("Dekker Bouw B.V.") it finds the firm.
     holdsBack: (text, start, end, pass) => andereVoornaamErvoor(text, start, namen, eigen)
       || (achternaamEerst && andereNaamErna(text, end, namen, eigen))
-      || (firmaErna(text, end) && !(firmawoordErna(text, end) && gevondenDaar(text, start, end, pass))),
+      || (holdsAt(RE_FIRMA_NA, text, end) && !(holdsAt(RE_FIRMAWOORD_NA, text, end) && gevondenDaar(text, start, end, pass))),
   };
 }
 
